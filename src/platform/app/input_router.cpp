@@ -1,0 +1,146 @@
+#include "platform/app/input_router.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+std::vector<DisplayObjectPtr> chainOf(const DisplayObjectPtr& target) {
+  std::vector<DisplayObjectPtr> chain;
+  for (DisplayObjectPtr o = target; o; o = o->parentShared()) chain.push_back(o);
+  return chain;
+}
+
+bool inChain(const std::vector<DisplayObjectPtr>& chain, const DisplayObject* o) {
+  return std::any_of(chain.begin(), chain.end(), [o](const DisplayObjectPtr& c) { return c.get() == o; });
+}
+
+// The object that takes the pointer for a hit leaf, or null when the hit passes through: inside
+// a container that closes its children, the container; otherwise the nearest object that is
+// interactive and enabled, looking up from the leaf (the stage never counts here).
+DisplayObjectPtr resolveTarget(const DisplayObjectPtr& leaf) {
+  std::vector<DisplayObjectPtr> chain = chainOf(leaf);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    auto* container = dynamic_cast<DisplayObjectContainer*>(it->get());
+    if (container && !container->mouseChildren() && it->get() != leaf.get() && !dynamic_cast<Stage*>(container))
+      return container->mouseEnabled() ? *it : nullptr;
+  }
+  for (const DisplayObjectPtr& o : chain) {
+    if (dynamic_cast<Stage*>(o.get())) break;
+    if (o->isInteractive() && o->mouseEnabled()) return o;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+DisplayObjectPtr InputRouter::targetAt(Point stagePoint) const {
+  std::vector<DisplayObjectPtr> under = stage_->getObjectsUnderPoint(stagePoint);
+  for (auto it = under.rbegin(); it != under.rend(); ++it)
+    if (DisplayObjectPtr target = resolveTarget(*it)) return target;
+  return stage_;
+}
+
+bool InputRouter::handCursorWanted() const {
+  for (const auto& weak : hoverChain_)
+    if (auto o = weak.lock(); o && o->useHandCursor() && o->stage()) return true;
+  return false;
+}
+
+void InputRouter::dispatchQueued() {
+  std::vector<InputEvent> events;
+  events.swap(queued_);
+  for (const InputEvent& e : events) {
+    switch (e.kind) {
+      case InputEvent::Kind::PointerMove: pointerMoved(e.position); break;
+      case InputEvent::Kind::PointerDown: pointerDown(e.position); break;
+      case InputEvent::Kind::PointerUp: pointerUp(e.position); break;
+      case InputEvent::Kind::PointerLeave: pointerLeft(); break;
+      case InputEvent::Kind::KeyDown:
+      case InputEvent::Kind::KeyUp: key(e); break;
+      case InputEvent::Kind::FocusLost: {
+        Event deactivate(Event::DEACTIVATE);
+        EventDispatcher::broadcast(deactivate);
+        break;
+      }
+      case InputEvent::Kind::FocusGained: {
+        Event activate(Event::ACTIVATE);
+        EventDispatcher::broadcast(activate);
+        break;
+      }
+      case InputEvent::Kind::Zoom: zoom(e); break;
+    }
+  }
+}
+
+void InputRouter::send(const DisplayObjectPtr& target, const char* type, Point p, bool bubbles) {
+  MouseEvent event(type, p.x, p.y, buttonDown_, bubbles);
+  target->dispatchEvent(event);
+}
+
+void InputRouter::hover(const DisplayObjectPtr& target, Point p) {
+  std::vector<DisplayObjectPtr> oldChain;
+  for (const auto& weak : hoverChain_)
+    if (auto o = weak.lock()) oldChain.push_back(o);
+  DisplayObjectPtr oldTarget = oldChain.empty() ? nullptr : oldChain.front();
+  if (oldTarget == target) return;
+  std::vector<DisplayObjectPtr> newChain = target ? chainOf(target) : std::vector<DisplayObjectPtr>{};
+  hoverChain_.assign(newChain.begin(), newChain.end());
+  if (oldTarget) send(oldTarget, MouseEvent::MOUSE_OUT, p);
+  for (const DisplayObjectPtr& o : oldChain)
+    if (!inChain(newChain, o.get())) send(o, MouseEvent::ROLL_OUT, p, false);
+  for (auto it = newChain.rbegin(); it != newChain.rend(); ++it)
+    if (!inChain(oldChain, it->get())) send(*it, MouseEvent::ROLL_OVER, p, false);
+  if (target) send(target, MouseEvent::MOUSE_OVER, p);
+}
+
+void InputRouter::pointerMoved(Point p) {
+  stage_->setMousePosition(p);
+  DisplayObjectPtr target = targetAt(p);
+  hover(target, p);
+  send(target, MouseEvent::MOUSE_MOVE, p);
+}
+
+void InputRouter::pointerDown(Point p) {
+  stage_->setMousePosition(p);
+  DisplayObjectPtr target = targetAt(p);
+  hover(target, p);
+  buttonDown_ = true;
+  pressed_ = target;
+  send(target, MouseEvent::MOUSE_DOWN, p);
+}
+
+void InputRouter::pointerUp(Point p) {
+  stage_->setMousePosition(p);
+  DisplayObjectPtr target = targetAt(p);
+  hover(target, p);
+  buttonDown_ = false;
+  bool sameObject = pressed_.lock() == target;
+  pressed_.reset();
+  send(target, MouseEvent::MOUSE_UP, p);
+  if (sameObject) send(target, MouseEvent::CLICK, p);
+}
+
+void InputRouter::pointerLeft() {
+  hover(nullptr, stage_->mousePosition());
+  buttonDown_ = false;
+  pressed_.reset();
+  Event leave(Event::MOUSE_LEAVE);
+  stage_->dispatchEvent(leave);
+}
+
+void InputRouter::key(const InputEvent& e) {
+  DisplayObjectPtr target = stage_->focus();
+  if (!target || !target->stage()) target = stage_;
+  KeyboardEvent event(e.kind == InputEvent::Kind::KeyDown ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP,
+                      e.keyCode, e.charCode);
+  target->dispatchEvent(event);
+}
+
+void InputRouter::zoom(const InputEvent& e) {
+  TransformGestureEvent event(e.zoomPhase, e.scaleX, e.scaleY, e.position.x, e.position.y);
+  targetAt(e.position)->dispatchEvent(event);
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+// The frame loop: one tick of the display list's lifecycle, in a fixed order.
+//   1. queued input is dispatched;
+//   2. playheads of clips on the stage advance, removing children absent on the new frame;
+//   3. the tween clock advances by exactly one tick;
+//   4. enter frame is broadcast;
+//   5. children new on the frame are built and announced; frame constructed is broadcast;
+//   6. frame scripts run, parents before children; exit frame is broadcast;
+//   7. render is broadcast if the stage was invalidated. Drawing is the front end's business.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/app/input_router.h"
+#include "platform/display/stage.h"
+
+namespace platform {
+
+class Runtime {
+ public:
+  static constexpr double TICK_SECONDS = 1.0 / Stage::FRAME_RATE;
+
+  Runtime();
+  Stage& stage() { return *stage_; }
+  const std::shared_ptr<Stage>& stagePtr() const { return stage_; }
+  InputRouter& input() { return input_; }
+
+  void tick();
+  uint64_t ticks() const { return ticks_; }
+
+ private:
+  std::shared_ptr<Stage> stage_;
+  InputRouter input_;
+  uint64_t ticks_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,226 @@
+#include "platform/render/compositor.h"
+
+#include <bit>
+#include <cmath>
+
+#include "platform/display/container.h"
+#include "platform/render/leaf_content.h"
+#include "platform/render/raster_image.h"
+#include "platform/render/rect_graphic.h"
+#include "platform/render/scene_painter.h"
+#include "platform/trace.h"
+
+namespace platform {
+
+using namespace render;
+
+namespace {
+
+uint64_t mix(uint64_t seed, uint64_t value) {
+  uint64_t x = seed ^ (value + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2));
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+uint64_t mix(uint64_t seed, double value) { return mix(seed, std::bit_cast<uint64_t>(value)); }
+
+uint64_t mix(uint64_t seed, const Matrix& m) {
+  for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) seed = mix(seed, v);
+  return seed;
+}
+
+RasterSize sizeOf(const RasterGeometry& g) { return {g.width, g.height}; }
+
+bool isUpright(const Matrix& m) { return std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9; }
+
+// Folds what a subtree's picture depends on beyond its content version: the pixels of its
+// bitmaps and the placement of its masks.
+uint64_t mixDependencies(uint64_t seed, const DisplayObject& object) {
+  if (auto* bitmap = dynamic_cast<const Bitmap*>(&object); bitmap && bitmap->bitmapData())
+    seed = mix(mix(seed, uint64_t(reinterpret_cast<uintptr_t>(bitmap->bitmapData().get()))),
+               bitmap->bitmapData()->version());
+  if (const auto& mask = object.mask()) {
+    seed = mix(mix(seed, maskToObject(*mask, object)), mask->contentVersion());
+    seed = mixDependencies(seed, *mask);
+  }
+  if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
+    for (const DisplayObjectPtr& child : container->children()) seed = mixDependencies(seed, *child);
+  return seed;
+}
+
+}  // namespace
+
+Compositor::Compositor(SDL_Renderer* renderer, size_t cacheBytes)
+    : renderer_(renderer), textures_(renderer), cache_(cacheBytes) {}
+
+void Compositor::draw(DisplayObject& root, const Matrix& stageToPixels) {
+  ++frame_;
+  pixelsPerUnit_ = std::sqrt(std::abs(stageToPixels.determinant()));
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  visibleArea_ = {0, 0, double(viewport.w), double(viewport.h)};
+  clip_.reset();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  drawContent(root, stageToPixels, 1);
+  std::erase_if(slots_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
+}
+
+void Compositor::drawChild(const DisplayObject& child, const Matrix& parentToPixels, double parentAlpha) {
+  if (!child.visible() || child.isMask()) return;
+  double alpha = parentAlpha * child.alpha();
+  if (alpha <= 0) return;
+  drawContent(child, child.matrix().then(parentToPixels), alpha);
+}
+
+void Compositor::drawContent(const DisplayObject& object, const Matrix& toPixels, double alpha) {
+  if (auto clip = uprightMaskRect(object, toPixels))
+    drawClipped(*clip, object, toPixels, alpha);
+  else if (object.cacheAsBitmap() || object.mask())
+    drawSubtree(object, toPixels, alpha);
+  else
+    drawPlain(object, toPixels, alpha);
+}
+
+void Compositor::drawPlain(const DisplayObject& object, const Matrix& toPixels, double alpha) {
+  if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+    for (const DisplayObjectPtr& child : container->children()) drawChild(*child, toPixels, alpha);
+  } else if (auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
+    drawBitmap(object, bitmap->bitmapData(), bitmap->smoothing(), toPixels, alpha);
+  } else if (GraphicPtr graphic = graphicOf(object)) {
+    drawGraphic(object, graphic, toPixels, alpha);
+  }
+}
+
+void Compositor::drawGraphic(const DisplayObject& object, const GraphicPtr& graphic, const Matrix& toPixels,
+                             double alpha) {
+  RasterGeometry wanted = RasterGeometry::cover(graphic->bounds(true), scaleOf(toPixels));
+  if (wanted.isEmpty() || !onScreen(wanted.pixelsToLocal().then(toPixels), wanted.width, wanted.height)) return;
+  Slot& slot = slotFor(object);
+  if (slot.graphic != graphic) {
+    slot.graphic = graphic;
+    slot.raster = nullptr;
+    slot.policy = {};
+  }
+  if (slot.policy.shouldRedo(sizeOf(wanted))) {
+    slot.raster = graphicRaster(*graphic, wanted);
+    slot.policy.adopt(sizeOf(wanted));
+  }
+  drawRaster(*slot.raster, toPixels, alpha);
+}
+
+void Compositor::drawBitmap(const DisplayObject& object, const BitmapDataPtr& data, bool smooth,
+                            const Matrix& toPixels, double alpha) {
+  if (!data || data->width() == 0 || data->height() == 0 || !onScreen(toPixels, data->width(), data->height()))
+    return;
+  Slot& slot = slotFor(object);
+  uint64_t signature = mix(data->version(), uint64_t{smooth});
+  bool sameSource = !slot.bitmap.owner_before(data) && !data.owner_before(slot.bitmap) && !slot.bitmap.expired();
+  if (!slot.raster || !sameSource || slot.signature != signature) {
+    slot.raster = upload(*data, {}, smooth);
+    slot.bitmap = data;
+    slot.signature = signature;
+  }
+  drawRaster(*slot.raster, toPixels, alpha);
+}
+
+void Compositor::drawSubtree(const DisplayObject& object, const Matrix& toPixels, double alpha) {
+  Scale scale = scaleOf(toPixels);
+  RasterGeometry wanted = RasterGeometry::cover(object.localBounds(true), scale);
+  if (wanted.isEmpty()) return;
+  Slot& slot = slotFor(object);
+  uint64_t signature = mixDependencies(mix(object.contentVersion(), pixelsPerUnit_), object);
+  if (!slot.raster || slot.signature != signature || slot.policy.shouldRedo(sizeOf(wanted))) {
+    RasterImage image = ScenePainter(pixelsPerUnit_).rasterize(object, scale);
+    slot.raster = upload(image.pixels, image.pixelsToLocal, true);
+    slot.signature = signature;
+    slot.policy.adopt(sizeOf(wanted));
+    ++rastersMade_;
+  }
+  drawRaster(*slot.raster, toPixels, alpha);
+}
+
+void Compositor::drawRaster(Raster& raster, const Matrix& toPixels, double alpha) {
+  if (!raster.texture) return;
+  raster.lastUsed = frame_;
+  Matrix toScreen = raster.pixelsToLocal.then(toPixels);
+  const float w = float(raster.width), h = float(raster.height);
+  const SDL_FPoint corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+  const SDL_FPoint texture[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  SDL_Color color = textures_.fade(alpha);
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) {
+    Point p = toScreen.apply({corners[i].x, corners[i].y});
+    vertices[i] = {{float(p.x), float(p.y)}, color, texture[i]};
+  }
+  static constexpr int kTriangles[6] = {0, 1, 2, 2, 3, 0};
+  if (SDL_RenderGeometry(renderer_, raster.texture.get(), vertices, 4, kTriangles, 6) != 0 && !reportedDrawFault_) {
+    reportedDrawFault_ = true;
+    Trace::write(std::string("render: cannot draw a quad: ") + SDL_GetError());
+  }
+}
+
+std::optional<Rect> Compositor::uprightMaskRect(const DisplayObject& object, const Matrix& toPixels) const {
+  const auto& mask = object.mask();
+  if (!mask || object.cacheAsBitmap()) return std::nullopt;
+  auto* shape = dynamic_cast<const Shape*>(mask.get());
+  auto* rect = shape ? dynamic_cast<const RectGraphic*>(shape->graphic().get()) : nullptr;
+  if (!rect) return std::nullopt;
+  Matrix maskToPixels = maskToObject(*mask, object).then(toPixels);
+  if (!isUpright(maskToPixels)) return std::nullopt;
+  return maskToPixels.mapRect(rect->rect());
+}
+
+void Compositor::drawClipped(const Rect& pixels, const DisplayObject& object, const Matrix& toPixels, double alpha) {
+  int left = int(std::lround(pixels.left())), top = int(std::lround(pixels.top()));
+  SDL_Rect wanted{left, top, int(std::lround(pixels.right())) - left, int(std::lround(pixels.bottom())) - top};
+  SDL_Rect inForce = wanted;
+  if (clip_ && !SDL_IntersectRect(&*clip_, &wanted, &inForce)) return;
+  if (inForce.w <= 0 || inForce.h <= 0) return;
+  std::optional<SDL_Rect> outer = clip_;
+  Rect outerArea = visibleArea_;
+  clip_ = inForce;
+  visibleArea_ = visibleArea_.intersected({double(inForce.x), double(inForce.y), double(inForce.w), double(inForce.h)});
+  SDL_RenderSetClipRect(renderer_, &inForce);
+  drawPlain(object, toPixels, alpha);
+  clip_ = outer;
+  visibleArea_ = outerArea;
+  SDL_RenderSetClipRect(renderer_, outer ? &*outer : nullptr);
+}
+
+bool Compositor::onScreen(const Matrix& pixelsToScreen, int width, int height) const {
+  return pixelsToScreen.mapRect({0, 0, double(width), double(height)}).intersects(visibleArea_);
+}
+
+Compositor::Slot& Compositor::slotFor(const DisplayObject& object) {
+  Slot& slot = slots_[&object];
+  std::weak_ptr<const EventDispatcher> owner = object.weak_from_this();
+  if (slot.owner.owner_before(owner) || owner.owner_before(slot.owner)) {
+    slot = Slot{};
+    slot.owner = owner;
+  }
+  slot.lastFrame = frame_;
+  return slot;
+}
+
+RasterPtr Compositor::graphicRaster(const Graphic& graphic, const RasterGeometry& geometry) {
+  RasterKey key{graphic.cacheKey(), geometry.width, geometry.height};
+  if (RasterPtr found = cache_.find(key)) return found;
+  RasterImage image = rasterizeGraphic(graphic, geometry);
+  RasterPtr raster = upload(image.pixels, image.pixelsToLocal, true);
+  raster->lastUsed = frame_;
+  cache_.insert(std::move(key), raster);
+  ++rastersMade_;
+  return raster;
+}
+
+RasterPtr Compositor::upload(const BitmapData& picture, const Matrix& pixelsToLocal, bool smooth) {
+  auto raster = std::make_shared<Raster>();
+  raster->width = picture.width();
+  raster->height = picture.height();
+  raster->pixelsToLocal = pixelsToLocal;
+  if (picture.width() > 0 && picture.height() > 0) raster->texture = textures_.make(picture, smooth);
+  return raster;
+}
+
+}  // namespace platform

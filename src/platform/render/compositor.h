@@ -1,0 +1,84 @@
+#pragma once
+// Draws the display list through an SDL renderer: every visible leaf becomes a textured quad
+// (two triangles, the full affine transform of its corners, alpha in the vertex colour) drawn
+// from a raster of its content at its on-screen scale. Objects with glow filters, masks or
+// cache-as-bitmap are drawn from one raster of their whole subtree. Rectangular masks that
+// stay upright clip directly instead. Platform-internal.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/display/display_object.h"
+#include "platform/display/shape.h"
+#include "platform/render/raster_cache.h"
+#include "platform/render/raster_image.h"
+#include "platform/render/raster_scale.h"
+#include "platform/render/texture_factory.h"
+
+namespace platform {
+
+class Compositor {
+ public:
+  static constexpr size_t kDefaultCacheBytes = size_t(128) << 20;
+
+  // The renderer must outlive the compositor.
+  explicit Compositor(SDL_Renderer* renderer, size_t cacheBytes = kDefaultCacheBytes);
+  Compositor(const Compositor&) = delete;
+  Compositor& operator=(const Compositor&) = delete;
+
+  // Draws over what the renderer holds, once per tick. The root is drawn in its own
+  // coordinates (its own transform, alpha and visibility are not applied; its children's are).
+  void draw(DisplayObject& root, const Matrix& stageToPixels);
+
+  // Pictures rasterised so far (graphics and subtrees; uploads of bitmaps do not count).
+  uint64_t rastersMade() const { return rastersMade_; }
+  const render::RasterCache& cache() const { return cache_; }
+  bool premultipliedTextures() const { return textures_.premultiplied(); }
+
+ private:
+  // What the compositor remembers of an object it drew on the last frame.
+  struct Slot {
+    std::weak_ptr<const EventDispatcher> owner;
+    uint64_t lastFrame = 0;
+    render::RasterPtr raster;
+    render::RasterScalePolicy policy;
+    GraphicPtr graphic;                   // leaves: the graphic the raster shows
+    uint64_t signature = 0;               // subtrees and bitmaps: the content the raster shows
+    std::weak_ptr<const BitmapData> bitmap;
+  };
+
+  void drawChild(const DisplayObject& child, const Matrix& parentToPixels, double parentAlpha);
+  void drawContent(const DisplayObject& object, const Matrix& toPixels, double alpha);
+  void drawPlain(const DisplayObject& object, const Matrix& toPixels, double alpha);
+  void drawGraphic(const DisplayObject& object, const GraphicPtr& graphic, const Matrix& toPixels, double alpha);
+  void drawBitmap(const DisplayObject& object, const BitmapDataPtr& data, bool smooth, const Matrix& toPixels,
+                  double alpha);
+  void drawSubtree(const DisplayObject& object, const Matrix& toPixels, double alpha);
+  void drawRaster(render::Raster& raster, const Matrix& toPixels, double alpha);
+  // The pixel rectangle of an upright rectangular mask, when the object has one.
+  std::optional<Rect> uprightMaskRect(const DisplayObject& object, const Matrix& toPixels) const;
+  void drawClipped(const Rect& pixels, const DisplayObject& object, const Matrix& toPixels, double alpha);
+  bool onScreen(const Matrix& pixelsToScreen, int width, int height) const;
+
+  Slot& slotFor(const DisplayObject& object);
+  render::RasterPtr graphicRaster(const Graphic& graphic, const render::RasterGeometry& geometry);
+  render::RasterPtr upload(const BitmapData& picture, const Matrix& pixelsToLocal, bool smooth);
+  uint64_t subtreeSignature(const DisplayObject& object) const;
+
+  SDL_Renderer* renderer_;
+  render::TextureFactory textures_;
+  render::RasterCache cache_;
+  std::unordered_map<const DisplayObject*, Slot> slots_;
+  uint64_t frame_ = 0;
+  double pixelsPerUnit_ = 1;
+  Rect visibleArea_;  // the viewport, cut by the clip in force
+  std::optional<SDL_Rect> clip_;
+  uint64_t rastersMade_ = 0;
+  bool reportedDrawFault_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#include "platform/render/offscreen_canvas.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/render/color.h"
+#include "platform/render/compositor.h"
+#include "platform/render/graphics.h"
+#include "platform/render/handles.h"
+
+namespace platform {
+
+// Destroyed in reverse order: the compositor's textures before the renderer, the renderer
+// before its surface.
+struct OffscreenCanvas::Parts {
+  render::SdlSurfacePtr surface;
+  render::RendererPtr renderer;
+  std::unique_ptr<Compositor> compositor;
+  bool opaque = true;  // the last background was opaque, so is the picture
+};
+
+OffscreenCanvas::OffscreenCanvas(int width, int height) : parts_(std::make_unique<Parts>()) {
+  parts_->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                       SDL_PIXELFORMAT_ARGB8888));
+  if (!parts_->surface) throw std::runtime_error(std::string("offscreen canvas: no surface: ") + SDL_GetError());
+  parts_->renderer.reset(SDL_CreateSoftwareRenderer(parts_->surface.get()));
+  if (!parts_->renderer) throw std::runtime_error(std::string("offscreen canvas: no renderer: ") + SDL_GetError());
+  parts_->compositor = std::make_unique<Compositor>(parts_->renderer.get());
+}
+
+OffscreenCanvas::~OffscreenCanvas() = default;
+
+int OffscreenCanvas::width() const { return parts_->surface->w; }
+int OffscreenCanvas::height() const { return parts_->surface->h; }
+
+void OffscreenCanvas::render(DisplayObject& root, const Matrix& stageToPixels, uint32_t background) {
+  // The surface holds premultiplied colour: blending straight texels over it with the ordinary
+  // mode computes exactly premultiplied "over".
+  uint32_t fill = render::premultiply(background);
+  parts_->opaque = (background >> 24) == 0xFF;
+  SDL_Renderer* renderer = parts_->renderer.get();
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, Uint8(fill >> 16), Uint8(fill >> 8), Uint8(fill), Uint8(fill >> 24));
+  SDL_RenderClear(renderer);
+  parts_->compositor->draw(root, stageToPixels);
+  SDL_RenderPresent(renderer);
+}
+
+BitmapData OffscreenCanvas::pixels() const {
+  SDL_Surface* surface = parts_->surface.get();
+  BitmapData picture(surface->w, surface->h);
+  SDL_LockSurface(surface);
+  for (int y = 0; y < surface->h; ++y)
+    std::memcpy(picture.data() + size_t(y) * surface->w, static_cast<const char*>(surface->pixels) + size_t(y) * surface->pitch,
+                size_t(surface->w) * 4);
+  SDL_UnlockSurface(surface);
+  // SDL's blitter rounds alpha down a little when it blends; over an opaque background every
+  // pixel is opaque.
+  if (parts_->opaque)
+    for (size_t i = 0, n = size_t(picture.width()) * picture.height(); i < n; ++i) picture.data()[i] |= 0xFF000000;
+  return picture;
+}
+
+bool OffscreenCanvas::savePng(const std::string& path) const { return writePngFile(pixels(), path); }
+
+const Compositor& OffscreenCanvas::compositor() const { return *parts_->compositor; }
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+// Textures of rasterised graphics, shared by every object showing the same content at the same
+// size, capped in bytes with the least recently used ones evicted first. Platform-internal.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/display/geometry.h"
+#include "platform/render/handles.h"
+
+namespace platform::render {
+
+// A picture on the renderer and where its pixels lie in the object's coordinates.
+struct Raster {
+  TexturePtr texture;
+  int width = 0;
+  int height = 0;
+  Matrix pixelsToLocal;
+  uint64_t lastUsed = 0;  // the frame that last drew it
+  size_t bytes() const { return size_t(width) * size_t(height) * 4; }
+};
+using RasterPtr = std::shared_ptr<Raster>;
+
+struct RasterKey {
+  std::string content;
+  int width = 0;
+  int height = 0;
+  friend auto operator<=>(const RasterKey&, const RasterKey&) = default;
+};
+
+class RasterCache {
+ public:
+  explicit RasterCache(size_t byteCap) : byteCap_(byteCap) {}
+  RasterPtr find(const RasterKey& key) const;
+  // Adds the raster, then evicts the least recently used others while over the cap. Evicted
+  // rasters stay alive as long as something still draws them.
+  void insert(RasterKey key, RasterPtr raster);
+  size_t bytes() const { return bytes_; }
+  size_t size() const { return rasters_.size(); }
+
+ private:
+  void evictFor(const Raster* keep);
+  size_t byteCap_;
+  size_t bytes_ = 0;
+  std::map<RasterKey, RasterPtr> rasters_;
+};
+
+}  // namespace platform::render

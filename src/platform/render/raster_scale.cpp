@@ -1,0 +1,24 @@
+#include "platform/render/raster_scale.h"
+
+namespace platform::render {
+
+bool RasterScalePolicy::shouldRedo(RasterSize wanted) {
+  if (!hasRaster()) return true;
+  if (wanted == current_) {
+    heldTicks_ = 0;
+    return false;
+  }
+  if (wanted.width > 2 * current_.width || wanted.height > 2 * current_.height) return true;
+  if (wanted == candidate_) return ++heldTicks_ >= kSettleTicks;
+  candidate_ = wanted;
+  heldTicks_ = 1;
+  return false;
+}
+
+void RasterScalePolicy::adopt(RasterSize made) {
+  current_ = made;
+  candidate_ = {};
+  heldTicks_ = 0;
+}
+
+}  // namespace platform::render

@@ -1,0 +1,147 @@
+// Vector artwork from an SVG document, drawn by librsvg. The graphic's coordinates are the
+// document's user units scaled to its size: a viewBox "-20 -20 40 40" with no width and height
+// gives bounds (-20, -20, 40, 40), so artwork can put its registration point anywhere.
+
+#include <librsvg/rsvg.h>
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/render/content_key.h"
+#include "platform/render/graphics.h"
+#include "platform/render/handles.h"
+#include "platform/render/paint_context.h"
+#include "platform/trace.h"
+
+namespace platform {
+
+namespace {
+
+// Pointer tests find geometry whatever its opacity: an invisible fill is a hit area.
+constexpr const char* kOpaqueStyle = "* { opacity: 1 !important; fill-opacity: 1 !important; "
+                                     "stroke-opacity: 1 !important; }";
+// Hit masks are drawn at one pixel per unit, coarser for very large artwork.
+constexpr double kMaxHitMaskSide = 2048;
+
+uint64_t fnv1a(const std::string& bytes) {
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
+render::GObjectPtr<RsvgHandle> parseSvg(const std::string& document, const std::string& sourceName) {
+  GError* raw = nullptr;
+  render::GObjectPtr<RsvgHandle> handle(
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.data()), document.size(), &raw));
+  render::GErrorPtr error(raw);
+  if (!handle)
+    throw std::runtime_error(sourceName + ": SVG does not parse: " + (error ? error->message : "unknown fault"));
+  return handle;
+}
+
+// The document's box in its own user units scaled to its size.
+Rect documentBox(RsvgHandle* handle, const std::string& sourceName) {
+  gboolean hasWidth, hasHeight, hasViewBox;
+  RsvgLength width, height;
+  RsvgRectangle viewBox;
+  rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox, &viewBox);
+  double w = 0, h = 0;
+  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) && hasViewBox) {
+    w = viewBox.width;
+    h = viewBox.height;
+  }
+  if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h)))
+    throw std::runtime_error(sourceName + ": SVG has no drawable size (give it a viewBox or a width and height)");
+  if (!hasViewBox || viewBox.width <= 0 || viewBox.height <= 0) return {0, 0, w, h};
+  return {viewBox.x * w / viewBox.width, viewBox.y * h / viewBox.height, w, h};
+}
+
+// Coverage of the painted geometry, sampled at the pixel holding the point.
+class HitMask {
+ public:
+  HitMask(RsvgHandle* handle, const Rect& box) : box_(box) {
+    unitsPerPixel_ = std::max(1.0, std::max(box.width, box.height) / kMaxHitMaskSide);
+    width_ = int(std::ceil(box.width / unitsPerPixel_));
+    height_ = int(std::ceil(box.height / unitsPerPixel_));
+    render::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A8, width_, height_));
+    render::CairoPtr cr(cairo_create(surface.get()));
+    cairo_scale(cr.get(), 1 / unitsPerPixel_, 1 / unitsPerPixel_);
+    cairo_translate(cr.get(), -box.x, -box.y);
+    RsvgRectangle viewport{box.x, box.y, box.width, box.height};
+    rsvg_handle_render_document(handle, cr.get(), &viewport, nullptr);
+    cairo_surface_flush(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    int stride = cairo_image_surface_get_stride(surface.get());
+    coverage_.resize(size_t(width_) * height_);
+    for (int y = 0; y < height_; ++y)
+      std::copy_n(data + size_t(y) * stride, width_, coverage_.begin() + ptrdiff_t(y) * width_);
+  }
+
+  bool covers(Point local) const {
+    double px = std::floor((local.x - box_.x) / unitsPerPixel_), py = std::floor((local.y - box_.y) / unitsPerPixel_);
+    if (!(px >= 0 && py >= 0 && px < width_ && py < height_)) return false;
+    return coverage_[size_t(py) * width_ + size_t(px)] != 0;
+  }
+
+ private:
+  Rect box_;
+  double unitsPerPixel_;
+  int width_, height_;
+  std::vector<unsigned char> coverage_;
+};
+
+class SvgGraphic : public Graphic {
+ public:
+  SvgGraphic(const std::string& document, const std::string& sourceName)
+      : document_(document), sourceName_(sourceName), handle_(parseSvg(document, sourceName)),
+        box_(documentBox(handle_.get(), sourceName)),
+        key_(render::ContentKey("svg").add(uint64_t{document.size()}).add(fnv1a(document)).str()) {}
+
+  Rect bounds(bool) const override { return box_; }
+  std::string cacheKey() const override { return key_; }
+
+  bool hitTest(Point local) const override {
+    if (!box_.contains(local)) return false;
+    if (!hitMask_) hitMask_.emplace(opaqueHandle().get(), box_);
+    return hitMask_->covers(local);
+  }
+
+  void paint(PaintContext& context) const override {
+    RsvgRectangle viewport{box_.x, box_.y, box_.width, box_.height};
+    GError* raw = nullptr;
+    if (!rsvg_handle_render_document(handle_.get(), context.cairo, &viewport, &raw)) {
+      render::GErrorPtr error(raw);
+      Trace::write("svg: cannot draw " + sourceName_ + ": " + (error ? error->message : "unknown fault"));
+    }
+  }
+
+ private:
+  // A second handle for pointer tests, with every opacity forced to 1.
+  render::GObjectPtr<RsvgHandle> opaqueHandle() const {
+    render::GObjectPtr<RsvgHandle> handle = parseSvg(document_, sourceName_);
+    GError* raw = nullptr;
+    if (!rsvg_handle_set_stylesheet(handle.get(), reinterpret_cast<const guint8*>(kOpaqueStyle),
+                                    std::char_traits<char>::length(kOpaqueStyle), &raw)) {
+      render::GErrorPtr error(raw);
+      Trace::write("svg: hit style refused for " + sourceName_ + ": " + (error ? error->message : "unknown fault"));
+    }
+    return handle;
+  }
+
+  std::string document_;
+  std::string sourceName_;
+  render::GObjectPtr<RsvgHandle> handle_;
+  Rect box_;
+  std::string key_;
+  mutable std::optional<HitMask> hitMask_;
+};
+
+}  // namespace
+
+GraphicPtr makeSvgGraphic(const std::string& svgDocument, const std::string& sourceName) {
+  return std::make_shared<SvgGraphic>(svgDocument, sourceName);
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#include "platform/render/texture_factory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/render/color.h"
+#include "platform/trace.h"
+
+namespace platform::render {
+
+namespace {
+
+SDL_BlendMode premultipliedBlendMode() {
+  return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                    SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+bool supportsBlendMode(SDL_Renderer* renderer, SDL_BlendMode mode) {
+  TexturePtr probe(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1));
+  return probe && SDL_SetTextureBlendMode(probe.get(), mode) == 0;
+}
+
+}  // namespace
+
+TextureFactory::TextureFactory(SDL_Renderer* renderer)
+    : renderer_(renderer), premultipliedBlend_(premultipliedBlendMode()),
+      premultiplied_(supportsBlendMode(renderer, premultipliedBlend_)) {}
+
+TexturePtr TextureFactory::make(const BitmapData& picture, bool smooth) const {
+  TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       picture.width(), picture.height()));
+  if (!texture) {
+    Trace::write("render: cannot make a " + std::to_string(picture.width()) + "x" +
+                 std::to_string(picture.height()) + " texture: " + SDL_GetError());
+    return nullptr;
+  }
+  int pitch = picture.width() * 4;
+  if (premultiplied_) {
+    SDL_UpdateTexture(texture.get(), nullptr, picture.data(), pitch);
+  } else {
+    std::vector<uint32_t> straight(picture.data(), picture.data() + size_t(picture.width()) * picture.height());
+    std::transform(straight.begin(), straight.end(), straight.begin(), unpremultiply);
+    SDL_UpdateTexture(texture.get(), nullptr, straight.data(), pitch);
+  }
+  SDL_SetTextureBlendMode(texture.get(), premultiplied_ ? premultipliedBlend_ : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture.get(), smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return texture;
+}
+
+SDL_Color TextureFactory::fade(double alpha) const {
+  auto a = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+  if (premultiplied_) return {a, a, a, a};
+  return {255, 255, 255, a};
+}
+
+}  // namespace platform::render

@@ -1,0 +1,203 @@
+// The compositor's picture on the software path: blending, transforms, glows and masks.
+
+#include "platform/render/compositor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/render/graphics.h"
+#include "platform/render/offscreen_canvas.h"
+#include "render_test_support.h"
+
+namespace platform {
+namespace {
+
+using testing::blendOver;
+using testing::outputPath;
+using testing::pixelNear;
+using testing::rectShape;
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kRose = 0xE8739E;
+constexpr uint32_t kSky = 0x3060C0;
+// SDL's software blitter divides by 256 where exact blending divides by 255.
+constexpr int kBlendTolerance = 3;
+
+class CompositorTest : public ::testing::Test {
+ protected:
+  uint32_t at(int x, int y) const { return picture_.pixel(x, y); }
+  void render(uint32_t background = 0xFFFFFFFF, const Matrix& stageToPixels = {}) {
+    canvas_.render(*root_, stageToPixels, background);
+    picture_ = canvas_.pixels();
+    canvas_.savePng(outputPath(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  }
+  // Whether any pixel of the row span differs from the background colour.
+  int inkedPixelsOutside(const Rect& box, uint32_t background) const {
+    int count = 0;
+    for (int y = 0; y < picture_.height(); ++y)
+      for (int x = 0; x < picture_.width(); ++x)
+        if (!box.contains({x + 0.5, y + 0.5}) && picture_.pixel(x, y) != background) ++count;
+    return count;
+  }
+
+  OffscreenCanvas canvas_{200, 150};
+  std::shared_ptr<Sprite> root_ = std::make_shared<Sprite>();
+  BitmapData picture_{0, 0};
+};
+
+TEST_F(CompositorTest, OpaqueAndTranslucentRectsBlendOverWhite) {
+  root_->addChild(rectShape({10, 10, 40, 40}, kRose));
+  root_->addChild(rectShape({60, 10, 40, 40}, kRose, 0.5));
+  render();
+  EXPECT_TRUE(pixelNear(at(30, 30), 0xFF000000 | kRose, 0));
+  EXPECT_TRUE(pixelNear(at(80, 30), blendOver(kRose, 0.5, kWhite), kBlendTolerance));
+  // Edges land on whole pixels: the rect covers exactly its pixels.
+  EXPECT_TRUE(pixelNear(at(10, 10), 0xFF000000 | kRose, 0));
+  EXPECT_TRUE(pixelNear(at(9, 10), 0xFFFFFFFF, 0));
+  EXPECT_TRUE(pixelNear(at(49, 49), 0xFF000000 | kRose, 0));
+  EXPECT_TRUE(pixelNear(at(50, 49), 0xFFFFFFFF, 0));
+}
+
+TEST_F(CompositorTest, ObjectAlphaBlendsOverAnotherColour) {
+  root_->addChild(rectShape({0, 0, 200, 150}, kSky));
+  auto half = rectShape({20, 20, 60, 60}, kRose);
+  half->setAlpha(0.5);
+  root_->addChild(half);
+  auto nested = std::make_shared<Sprite>();
+  nested->setAlpha(0.5);
+  auto quarter = rectShape({100, 20, 60, 60}, kRose, 0.5);
+  nested->addChild(quarter);
+  root_->addChild(nested);
+  render();
+  EXPECT_TRUE(pixelNear(at(50, 50), blendOver(kRose, 0.5, kSky), kBlendTolerance));
+  EXPECT_TRUE(pixelNear(at(130, 50), blendOver(kRose, 0.25, kSky), kBlendTolerance));
+}
+
+TEST_F(CompositorTest, TransparentBackgroundKeepsPremultipliedPixels) {
+  root_->addChild(rectShape({10, 10, 40, 40}, kRose, 0.5));
+  render(0x00000000);
+  uint32_t p = at(30, 30);
+  EXPECT_NEAR(testing::channel(p, 24), 128, kBlendTolerance);
+  EXPECT_NEAR(testing::channel(p, 16), std::lround(0xE8 * 0.5), kBlendTolerance);
+  EXPECT_EQ(at(5, 5), 0u);
+}
+
+TEST_F(CompositorTest, RotatedRectPutsItsCornersWhereTheTransformDoes) {
+  auto square = rectShape({-30, -30, 60, 60}, kRose);
+  square->setPosition({100, 75});
+  square->setRotation(45);
+  root_->addChild(square);
+  render();
+  const double reach = 30 * std::sqrt(2.0);  // centre to corner
+  uint32_t rose = 0xFF000000 | kRose, white = 0xFFFFFFFF;
+  // Just inside each rotated corner is ink; just beyond it is paper.
+  for (Point direction : {Point{1, 0}, Point{-1, 0}, Point{0, 1}, Point{0, -1}}) {
+    EXPECT_TRUE(pixelNear(at(int(100 + direction.x * (reach - 4)), int(75 + direction.y * (reach - 4))), rose, 2));
+    EXPECT_TRUE(pixelNear(at(int(100 + direction.x * (reach + 3)), int(75 + direction.y * (reach + 3))), white, 0));
+  }
+  // The unrotated square's corner is outside the rotated one.
+  EXPECT_TRUE(pixelNear(at(100 - 27, 75 - 27), white, 0));
+}
+
+TEST_F(CompositorTest, GlowPaintsColouredPixelsAroundTheShapeOnly) {
+  const Rect box{70, 45, 60, 60};
+  auto shape = rectShape(box, kRose);
+  root_->addChild(shape);
+  render();
+  EXPECT_EQ(inkedPixelsOutside(box, 0xFFFFFFFF), 0);
+
+  GlowFilter glow;
+  glow.color = 0x00C000;
+  glow.blurX = glow.blurY = 12;
+  glow.quality = 2;
+  shape->setFilters({glow});
+  render();
+  EXPECT_GT(inkedPixelsOutside(box, 0xFFFFFFFF), 0);
+  uint32_t halo = at(int(box.right()) + 2, int(box.top() + 30));
+  EXPECT_GT(testing::channel(halo, 8), testing::channel(halo, 16) + 20) << std::hex << halo;  // greener than red
+  EXPECT_TRUE(pixelNear(at(100, 75), 0xFF000000 | kRose, 0));  // the shape stays on top
+  EXPECT_TRUE(pixelNear(at(int(box.right()) + 20, int(box.top() + 30)), 0xFFFFFFFF, 0));
+}
+
+TEST_F(CompositorTest, MasksClipToTheirShape) {
+  struct Case {
+    const char* name;
+    std::function<DisplayObjectPtr()> makeMask;
+    Point inside, outside;
+  };
+  const std::string circle = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+      <circle cx="50" cy="50" r="50" fill="#000"/></svg>)";
+  const Case cases[] = {
+      {"upright rect", [] { return rectShape({40, 30, 50, 50}, 0); }, {60, 50}, {30, 50}},
+      {"rotated rect",
+       [] {
+         auto mask = rectShape({-25, -25, 50, 50}, 0);
+         mask->setPosition({100, 75});
+         mask->setRotation(45);
+         return mask;
+       },
+       {100, 75}, {100 - 24, 75 - 24}},
+      {"circle shape",
+       [&] {
+         auto mask = std::make_shared<Shape>(makeSvgGraphic(circle, "circle"));
+         mask->setPosition({50, 25});
+         return mask;
+       },
+       {100, 75}, {53, 28}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    root_ = std::make_shared<Sprite>();
+    auto content = std::make_shared<Sprite>();
+    content->addChild(rectShape({0, 0, 200, 150}, kRose));
+    DisplayObjectPtr mask = c.makeMask();
+    root_->addChild(content);
+    root_->addChild(mask);
+    content->setMask(mask);
+    render();
+    EXPECT_TRUE(pixelNear(at(int(c.inside.x), int(c.inside.y)), 0xFF000000 | kRose, 1));
+    EXPECT_TRUE(pixelNear(at(int(c.outside.x), int(c.outside.y)), 0xFFFFFFFF, 0));
+    EXPECT_TRUE(pixelNear(at(2, 2), 0xFFFFFFFF, 0));
+  }
+}
+
+TEST_F(CompositorTest, InvisibleSubtreesAndMasksAreNotDrawn) {
+  auto hidden = std::make_shared<Sprite>();
+  hidden->addChild(rectShape({0, 0, 100, 100}, kRose));
+  hidden->setVisible(false);
+  root_->addChild(hidden);
+  auto mask = rectShape({120, 0, 50, 50}, kSky);
+  auto masked = rectShape({0, 120, 10, 10}, kSky);
+  root_->addChild(mask);
+  root_->addChild(masked);
+  masked->setMask(mask);
+  render();
+  EXPECT_TRUE(pixelNear(at(50, 50), 0xFFFFFFFF, 0));
+  EXPECT_TRUE(pixelNear(at(140, 20), 0xFFFFFFFF, 0));
+}
+
+TEST_F(CompositorTest, BitmapsDrawTheirPixelsScaledBySmoothingChoice) {
+  auto pixels = std::make_shared<BitmapData>(2, 1);
+  pixels->setPixel(0, 0, 0xFF000000 | kRose);
+  pixels->setPixel(1, 0, 0xFF000000 | kSky);
+  auto sharp = std::make_shared<Bitmap>(pixels, false);
+  sharp->setScale(20);
+  root_->addChild(sharp);
+  render();
+  EXPECT_TRUE(pixelNear(at(5, 10), 0xFF000000 | kRose, 0));
+  EXPECT_TRUE(pixelNear(at(19, 10), 0xFF000000 | kRose, 0));
+  EXPECT_TRUE(pixelNear(at(20, 10), 0xFF000000 | kSky, 0));
+  EXPECT_TRUE(pixelNear(at(41, 10), 0xFFFFFFFF, 0));
+}
+
+TEST_F(CompositorTest, StageToPixelsScalesTheWholePicture) {
+  root_->addChild(rectShape({10, 10, 20, 20}, kRose));
+  render(0xFFFFFFFF, {2, 0, 0, 2, 5, 0});
+  EXPECT_TRUE(pixelNear(at(25, 20), 0xFF000000 | kRose, 0));
+  EXPECT_TRUE(pixelNear(at(64, 59), 0xFF000000 | kRose, 0));
+  EXPECT_TRUE(pixelNear(at(66, 20), 0xFFFFFFFF, 0));
+}
+
+}  // namespace
+}  // namespace platform

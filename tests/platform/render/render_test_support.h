@@ -1,0 +1,44 @@
+#pragma once
+// Small builders and pixel checks shared by the render tests.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/display/container.h"
+#include "platform/display/shape.h"
+
+namespace platform::testing {
+
+inline std::shared_ptr<Shape> rectShape(const Rect& rect, uint32_t color, double alpha = 1) {
+  auto shape = std::make_shared<Shape>();
+  shape->fillRect(rect, color, alpha);
+  return shape;
+}
+
+inline int channel(uint32_t argb, int shift) { return int((argb >> shift) & 0xFF); }
+
+// Each channel within `tolerance` of the expected pixel.
+inline ::testing::AssertionResult pixelNear(uint32_t actual, uint32_t expected, int tolerance = 1) {
+  for (int shift : {24, 16, 8, 0})
+    if (std::abs(channel(actual, shift) - channel(expected, shift)) > tolerance) {
+      char text[80];
+      std::snprintf(text, sizeof text, "pixel %08X, expected %08X (within %d)", actual, expected, tolerance);
+      return ::testing::AssertionFailure() << text;
+    }
+  return ::testing::AssertionSuccess();
+}
+
+// Straight colour `top` at `alpha` over opaque `bottom`, both 0xRRGGBB, as an opaque pixel.
+inline uint32_t blendOver(uint32_t top, double alpha, uint32_t bottom) {
+  uint32_t result = 0xFF000000;
+  for (int shift : {16, 8, 0})
+    result |= uint32_t(std::lround(channel(top, shift) * alpha + channel(bottom, shift) * (1 - alpha))) << shift;
+  return result;
+}
+
+inline std::string outputPath(const std::string& name) { return ::testing::TempDir() + "odelia-render-" + name + ".png"; }
+
+}  // namespace platform::testing
