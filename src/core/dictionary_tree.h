@@ -20,6 +20,7 @@ namespace odelia {
 // listeners by identity. A dispatcher is held weakly (a registry never keeps an object alive, and
 // an object listening to itself makes no cycle); its identity survives the object's death, so an
 // entry for a dead dispatcher can still be found and removed. A listener is held strongly.
+// Keys convert implicitly, so that paths read as braced lists: {dispatcher, type, listener, true}.
 class DictionaryKey {
  public:
   DictionaryKey(bool value) : key_(value) {}

@@ -19,7 +19,8 @@ void Entity::construct() {
 
 std::shared_ptr<Entity> Entity::owned() {
   auto self = std::static_pointer_cast<Entity>(weak_from_this().lock());
-  if (!self) platform::Trace::write("Entity '" + name() + "': listener made before the clip is owned; it will never run");
+  if (!self)
+    platform::Trace::write("Entity '" + name() + "': listener made before the clip is owned; it will never run");
   return self;
 }
 
@@ -119,7 +120,8 @@ void Entity::stopListeningAt(const DictionaryTree::Path& path) {
 }
 
 void Entity::removeAllListeners() {
-  listeningTo_.forEach([this](const DictionaryTree::Path& path, const DictionaryTree::Value&) { stopListeningAt(path); });
+  listeningTo_.forEach(
+      [this](const DictionaryTree::Path& path, const DictionaryTree::Value&) { stopListeningAt(path); });
 }
 
 void Entity::removeListenersFrom(const DispatcherRef& dispatcher, const std::optional<std::string>& type) {

@@ -40,7 +40,6 @@ class Entity : public platform::MovieClip {
   // A listener told how many times it was called before (0, 1, 2, ...).
   using CountedListener = std::function<void(platform::Event& event, int earlierCalls)>;
 
-  Entity() = default;
   // Unsubscribes whatever is still registered, so no listener outlives its clip on a dispatcher.
   ~Entity() override;
 
@@ -59,6 +58,7 @@ class Entity : public platform::MovieClip {
   // Null dispatchers are ignored. Wrappers made here never run once the clip is gone.
 
   // Subscribes and records the listener; the same four again leave one subscription and entry.
+  // The registry holds the listener, so even a weak subscription lasts until it is stopped.
   void listenWhileVisible(const DispatcherRef& dispatcher, const std::string& type, const platform::Listener& listener,
                           bool useCapture = false, int priority = 0, bool useWeakReference = false);
   // Calls the listener on the first notification only. Returns the wrapper that is registered.

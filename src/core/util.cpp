@@ -242,9 +242,8 @@ void Util::gotoURL(const std::string& address) {
   if (!address.empty()) platform::openUrl(address);
 }
 
-void Util::mergeObjects(platform::DisplayObject& destination,
-                        const std::map<std::string, platform::PropertyValue>& source) {
-  for (const auto& [name, value] : source) destination.setProperty(name, value);
+void Util::mergeObjects(platform::DisplayObject& destination, const platform::DisplayObject& source) {
+  for (const auto& [name, value] : source.properties()) destination.setProperty(name, value);
 }
 
 void Util::sleep(double milliseconds) {

@@ -88,7 +88,7 @@ class Util {
       std::vector<platform::DisplayObjectPtr>* exclude = nullptr, bool stopAtFirst = true) {
     std::vector<std::shared_ptr<T>> typed;
     const auto isT = [](const platform::DisplayObject& o) { return dynamic_cast<const T*>(&o) != nullptr; };
-    for (const platform::DisplayObjectPtr& hit : objectsUnderPoint(container, stagePoint, isT, limit, exclude, stopAtFirst))
+    for (const auto& hit : objectsUnderPoint(container, stagePoint, isT, limit, exclude, stopAtFirst))
       typed.push_back(std::dynamic_pointer_cast<T>(hit));
     return typed;
   }
@@ -169,8 +169,7 @@ class Util {
     return map.empty();
   }
   // Copies every named property of the source onto the destination's extra properties, overwriting.
-  static void mergeObjects(platform::DisplayObject& destination,
-                           const std::map<std::string, platform::PropertyValue>& source);
+  static void mergeObjects(platform::DisplayObject& destination, const platform::DisplayObject& source);
   // Busy-waits on the platform's millisecond clock; nothing else runs meanwhile.
   static void sleep(double milliseconds);
 

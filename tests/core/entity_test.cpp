@@ -210,6 +210,15 @@ TEST_F(EntityTest, OnceListenerRunsOnceAndCanTakeItsClipOffTheStage) {
   EXPECT_FALSE(stage->hasEventListener("x"));
 }
 
+TEST_F(EntityTest, RemoveServesDirectlyAsAListener) {
+  auto clip = make();
+  stage->addChild(clip);
+  clip->listenWhileVisible(stage, "leave", clip->listener(&Entity::remove));
+  send(*stage, "leave");
+  EXPECT_EQ(clip->parent(), nullptr);
+  EXPECT_EQ(clip->log, (Log{"create", "destroy"}));
+}
+
 TEST_F(EntityTest, ExclusiveRegistrationOnlyWhenNobodyListensForTheType) {
   auto clip = make();
   int first = 0, second = 0, other = 0;

@@ -128,6 +128,9 @@ TEST_F(TreeTest, PositionsAndPointsAcrossTransformedParents) {
   Util::addChildAtPos(*x, c, {3, 4}, 0);
   EXPECT_EQ(c->parent(), x.get());
   EXPECT_EQ(c->x(), 3);
+  Util::setPos(*c, *b);  // from anything with x and y
+  EXPECT_EQ(c->x(), 10);
+  EXPECT_EQ(c->y(), 0);
 }
 
 TEST_F(TreeTest, RelocateKeepsTheStagePosition) {
@@ -304,7 +307,10 @@ TEST(UtilListTest, MergeObjectsOverwritesNamedProperties) {
   auto target = sprite("t");
   target->setProperty("link", std::string("old"));
   target->setProperty("keep", 1.0);
-  Util::mergeObjects(*target, {{"link", std::string("new")}, {"zone", true}});
+  auto source = sprite("s");
+  source->setProperty("link", std::string("new"));
+  source->setProperty("zone", true);
+  Util::mergeObjects(*target, *source);
   EXPECT_EQ(target->stringProperty("link"), "new");
   EXPECT_EQ(target->numberProperty("keep"), 1.0);
   EXPECT_EQ(target->property("zone"), platform::PropertyValue(true));

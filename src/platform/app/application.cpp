@@ -5,6 +5,7 @@
 #include "platform/app/asset_review.h"
 #include "platform/app/headless_runner.h"
 #include "platform/os/asset_path.h"
+#include "platform/os/url.h"
 #include "platform/os/random.h"
 #include "platform/trace.h"
 
@@ -29,6 +30,11 @@ int runHeadless(const CommandLine& cmd, const SymbolLibraryPtr& library, const s
     }
     script = parsed.value();
   }
+  // Nobody is at the machine to see a browser: links are recorded instead of opened.
+  setUrlOpener([](const std::string& address) {
+    Trace::write("headless run: not opening " + address);
+    return true;
+  });
   uint64_t ticks = cmd.ticks ? *cmd.ticks : (script.empty() ? 1 : script.back().tick + 1);
   HeadlessRunner runner(library, rootSymbol, cmd.scale);
   bool ok = runner.run(ticks, script);

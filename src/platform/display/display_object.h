@@ -120,6 +120,7 @@ class DisplayObject : public EventDispatcher, public Tweenable {
   const PropertyValue& property(const std::string& name) const;
   void setProperty(const std::string& name, PropertyValue value);
   bool hasProperty(const std::string& name) const { return properties_.count(name) != 0; }
+  const std::map<std::string, PropertyValue>& properties() const { return properties_; }
   std::optional<std::string> stringProperty(const std::string& name) const;
   std::optional<double> numberProperty(const std::string& name) const;
 

@@ -173,7 +173,7 @@ void SeriesExpander::expandSeries(pugi::xml_node series, pugi::xml_node target, 
   for (pugi::xml_attribute attribute : series.attributes()) {
     attributes[attribute.name()] = substituted(attribute.value(), variables);
   }
-  SeriesSpec spec = withContext("series", [&] { return SeriesSpec::read(attributes); });
+  SeriesSpec spec = SeriesSpec::read(attributes);
   for (long long index = 0; index < spec.count; ++index) {
     expandChildren(series, target, spec.variablesAt(index, variables), depth);
   }

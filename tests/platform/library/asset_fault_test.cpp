@@ -93,7 +93,7 @@ const BadInput BAD_INPUTS[] = {
     {"bad expression", "<series count='1'>" + dot("Dot_${i +}") + "</series>", "", "missing a value"},
     {"non-numeric arithmetic", "<series count='1' c='red'>" + dot("Dot_${c + 1}") + "</series>", "",
      "variable 'c' is 'red', not a number"},
-    {"series without a count", "<series>" + dot() + "</series>", "", "series: <series> needs count, to or a list"},
+    {"series without a count", "<series>" + dot() + "</series>", "", "<series> needs count, to or a list"},
     {"series lists of two lengths", "<series a='1 2' b='1 2 3'/>", "", "series lists 'a' and 'b' differ in length"},
     {"series too long", "<series count='10001'/>", "", "'10001' is not between 0 and 10000"},
     {"series count and to", "<series count='2' to='3'/>", "", "either count or to, not both"},
@@ -145,7 +145,9 @@ TEST_P(AssetFault, NamesFileSymbolAndFault) {
     std::string symbolPart = error.symbol.empty() ? "" : "symbol '" + error.symbol + "': ";
     EXPECT_EQ(std::string(error.what()), std::string(FILE_NAME) + ": " + symbolPart + error.fault);
   }
-  if (!input.onValidate) EXPECT_TRUE(library.symbolNames().empty()) << "a failed load adds nothing";
+  if (!input.onValidate) {
+    EXPECT_TRUE(library.symbolNames().empty()) << "a failed load adds nothing";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInputs, AssetFault, ::testing::ValuesIn(BAD_INPUTS),

@@ -22,12 +22,15 @@ class LibraryFiles : public ::testing::Test {
 
   // Writes `text` to `name` inside the folder and returns its path.
   std::string write(const std::string& name, const std::string& text) const {
-    std::filesystem::path file = dir_ / name;
-    std::filesystem::create_directories(file.parent_path());
+    std::string file = path(name);
     std::ofstream(file, std::ios::binary) << text;
-    return file.string();
+    return file;
   }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  // The path of `name` inside the folder, with the folders it needs made.
+  std::string path(const std::string& name) const {
+    std::filesystem::create_directories((dir_ / name).parent_path());
+    return (dir_ / name).string();
+  }
 
  private:
   std::filesystem::path dir_;
