@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "platform/app/asset_review.h"
+#include "platform/app/desktop_window.h"
 #include "platform/app/headless_runner.h"
 #include "platform/os/asset_path.h"
 #include "platform/os/url.h"
@@ -42,6 +43,25 @@ int runHeadless(const CommandLine& cmd, const SymbolLibraryPtr& library, const s
   return ok ? 0 : 1;
 }
 
+constexpr const char* kIconSymbol = "AppIcon";
+
+int runWindowed(const CommandLine& cmd, const SymbolLibraryPtr& library, const std::string& rootSymbol) {
+  Runtime runtime;
+  runtime.stage().addChild(library->create(rootSymbol));
+  DesktopOptions options;
+  options.fullscreen = cmd.windowMode == CommandLine::WindowMode::Fullscreen;
+  options.ticks = cmd.ticks;
+  if (library->find(kIconSymbol)) options.icon = library->create(kIconSymbol);
+  try {
+    DesktopWindow window(runtime, options);
+    window.run();
+  } catch (const std::runtime_error& e) {
+    std::cerr << "odelia: cannot open the game's window: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 int runMode(const CommandLine& cmd, const GameDescription& game) {
   if (cmd.trace) Trace::toStandardError();
   if (cmd.seed) seedRandom(*cmd.seed);
@@ -56,10 +76,7 @@ int runMode(const CommandLine& cmd, const GameDescription& game) {
   if (!cmd.renderSymbol.empty())
     return renderSymbolToPng(*library, cmd.renderSymbol, static_cast<int>(cmd.frame), cmd.scale, cmd.out) ? 0 : 1;
   if (!cmd.contactSheet.empty()) return writeContactSheets(*library, cmd.contactSheet, cmd.scale) >= 0 ? 0 : 1;
-  if (!cmd.headless) {
-    std::cerr << "odelia: this build has no window yet; run it with --headless\n";
-    return 2;
-  }
+  if (!cmd.headless) return runWindowed(cmd, library, game.rootSymbol);
   return runHeadless(cmd, library, game.rootSymbol);
 }
 

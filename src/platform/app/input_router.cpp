@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/trace.h"
+
 namespace platform {
 
 namespace {
@@ -10,6 +12,14 @@ std::vector<DisplayObjectPtr> chainOf(const DisplayObjectPtr& target) {
   std::vector<DisplayObjectPtr> chain;
   for (DisplayObjectPtr o = target; o; o = o->parentShared()) chain.push_back(o);
   return chain;
+}
+
+// "parent/child" names from the top-most named ancestor down, for the trace.
+std::string pathOf(const DisplayObject& object) {
+  std::string path = object.name().empty() ? "(unnamed)" : object.name();
+  for (const DisplayObject* p = object.parent(); p && p->parent(); p = p->parent())
+    if (!p->name().empty()) path = p->name() + "/" + path;
+  return path;
 }
 
 bool inChain(const std::vector<DisplayObjectPtr>& chain, const DisplayObject* o) {
@@ -119,7 +129,9 @@ void InputRouter::pointerUp(Point p) {
   bool sameObject = pressed_.lock() == target;
   pressed_.reset();
   send(target, MouseEvent::MOUSE_UP, p);
-  if (sameObject) send(target, MouseEvent::CLICK, p);
+  if (!sameObject) return;
+  Trace::write("click: " + pathOf(*target));
+  send(target, MouseEvent::CLICK, p);
 }
 
 void InputRouter::pointerLeft() {

@@ -120,8 +120,8 @@ int ElementReader::requiredInteger(const char* name, int min, int max) {
   std::optional<long long> number = parseWholeNumber(value);
   if (!number) throw LibraryFault(describe(name) + ": " + quoted(value) + " is not a whole number");
   if (*number < min || *number > max) {
-    throw LibraryFault(describe(name) + ": " + quoted(value) + " is not between " + std::to_string(min) +
-                       " and " + std::to_string(max));
+    throw LibraryFault(describe(name) + ": " + quoted(value) + " is not between " + std::to_string(min) + " and " +
+                       std::to_string(max));
   }
   return static_cast<int>(*number);
 }

@@ -4,12 +4,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <pugixml.hpp>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 namespace platform {
 

@@ -60,6 +60,27 @@ int lineAt(const std::string& bytes, ptrdiff_t offset) {
   return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(end), '\n'));
 }
 
+// The offset of the first byte that is not part of valid UTF-8 text (a NUL counts as invalid),
+// or npos. Text goes on to librsvg and Pango, which expect UTF-8.
+size_t firstInvalidUtf8(const std::string& bytes) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    unsigned char lead = byte(at);
+    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (lead == 0 || length == 0 || at + length > bytes.size()) return at;
+    uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+      if ((byte(at + i) & 0xC0) != 0x80) return at;
+      code = (code << 6) | (byte(at + i) & 0x3F);
+    }
+    static constexpr uint32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < SMALLEST[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return at;
+    at += length;
+  }
+  return std::string::npos;
+}
+
 uint64_t bitmapBytes(pugi::xml_node element, const std::string& directory) {
   if (std::string_view(element.name()) != "bitmap" || !element.attribute("file")) return 0;
   std::error_code error;
@@ -148,6 +169,10 @@ void LibraryLoader::addSource(const std::string& path, const std::string& key, s
 }
 
 void LibraryLoader::parse(SourceFile& source) {
+  size_t invalid = firstInvalidUtf8(source.bytes);
+  if (invalid != std::string::npos) {
+    throw AssetError(source.path, "", "not UTF-8 text at line " + std::to_string(lineAt(source.bytes, invalid)));
+  }
   source.document = std::make_shared<pugi::xml_document>();
   pugi::xml_parse_result parsed = source.document->load_buffer(
       source.bytes.data(), source.bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
@@ -159,7 +184,8 @@ void LibraryLoader::parse(SourceFile& source) {
   pugi::xml_node library = source.document->document_element();
   auto elements = source.document->children();
   if (std::string_view(library.name()) != "library" ||
-      std::count_if(elements.begin(), elements.end(), [](pugi::xml_node n) { return n.type() == pugi::node_element; }) != 1) {
+      std::count_if(elements.begin(), elements.end(),
+                    [](pugi::xml_node n) { return n.type() == pugi::node_element; }) != 1) {
     throw AssetError(source.path, "", "the file must hold one <library> element");
   }
   try {
@@ -250,11 +276,13 @@ SymbolDef LibraryLoader::readOne(pugi::xml_node element, const SourceFile& sourc
   std::string name = element.attribute("name").value();
   auto earlier = defined_.find(name);
   if (earlier != defined_.end()) {
-    throw AssetError(source.path, name, "the symbol is defined twice (" + firstDefinedIn(earlier->second.sourceFile) + ")");
+    throw AssetError(source.path, name,
+                     "the symbol is defined twice (" + firstDefinedIn(earlier->second.sourceFile) + ")");
   }
   auto earlierHere = added.find(name);
   if (earlierHere != added.end()) {
-    throw AssetError(source.path, name, "the symbol is defined twice (" + firstDefinedIn(earlierHere->second) + ")");
+    throw AssetError(source.path, name,
+                     "the symbol is defined twice (" + firstDefinedIn(earlierHere->second) + ")");
   }
   try {
     return readSymbol(element, {source.path, source.directory()});

@@ -56,12 +56,13 @@ class LibraryLoader {
   bool isLoaded(const std::string& key) const;
   LoadedLibrary build(const LoadProgress& progress);
   ExpandedFile expand(const SourceFile& source, SeriesExpander& expander) const;
-  SymbolDef readOne(pugi::xml_node element, const SourceFile& source, const std::map<std::string, std::string>& added) const;
+  SymbolDef readOne(pugi::xml_node element, const SourceFile& source,
+                    const std::map<std::string, std::string>& added) const;
 
   std::shared_ptr<const LibrarySources> previous_;
   const std::map<std::string, SymbolDef>& defined_;
   std::vector<std::unique_ptr<SourceFile>> files_;  // included files before the file that includes them
-  std::vector<OpenFile> opening_;                  // the chain of includes being read
+  std::vector<OpenFile> opening_;                   // the chain of includes being read
   std::set<std::string> read_;                      // keys of the files this load read
   Templates templates_;
 };

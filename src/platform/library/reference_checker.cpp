@@ -31,8 +31,9 @@ class ReferenceChecker {
     for (const Placement& placement : key.placements) {
       auto fault = [&](const std::string& what) {
         std::string instance = placement.name.empty() ? "an instance" : "instance '" + placement.name + "'";
-        throw AssetError(def.sourceFile, def.name,
-                         "layer '" + layer.name + "', frame " + std::to_string(key.frame) + ": " + instance + " " + what);
+        throw AssetError(
+            def.sourceFile, def.name,
+            "layer '" + layer.name + "', frame " + std::to_string(key.frame) + ": " + instance + " " + what);
       };
       if (!symbols_.count(placement.symbol)) fault("places unknown symbol '" + placement.symbol + "'");
       if (placement.maskName.empty()) continue;

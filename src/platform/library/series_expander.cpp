@@ -98,7 +98,8 @@ struct SeriesSpec {
                            "' differ in length; give count to cycle them");
       }
     }
-    if (length > static_cast<size_t>(max)) throw LibraryFault("series lists hold more than " + std::to_string(max) + " values");
+    if (length > static_cast<size_t>(max))
+      throw LibraryFault("series lists hold more than " + std::to_string(max) + " values");
     return static_cast<long long>(length);
   }
 
@@ -199,7 +200,8 @@ void SeriesExpander::expandStamp(pugi::xml_node stamp, pugi::xml_node target, co
     params[param] = substituted(attribute.value(), variables);
   }
   for (const std::string& param : def.params) {
-    if (!params.count(param)) throw LibraryFault("stamp of template '" + name + "' lacks parameter '" + param + "'");
+    if (!params.count(param))
+      throw LibraryFault("stamp of template '" + name + "' lacks parameter '" + param + "'");
   }
   stamping_.push_back(name);
   withContext("template '" + name + "'", [&] { expandChildren(def.element, target, params, depth); });

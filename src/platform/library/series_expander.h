@@ -7,10 +7,9 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "platform/library/substitution.h"
 
@@ -19,9 +18,9 @@ namespace platform {
 struct TemplateDef {
   std::string name;
   std::vector<std::string> params;
-  std::string file;                                   // where it was defined
+  std::string file;                                    // where it was defined
   std::shared_ptr<const pugi::xml_document> document;  // owns `element`
-  pugi::xml_node element;                             // the <template>, whose children are the body
+  pugi::xml_node element;                              // the <template>, whose children are the body
 };
 
 using Templates = std::map<std::string, TemplateDef>;
@@ -34,7 +33,7 @@ class SeriesExpander {
  public:
   static constexpr int MAX_SERIES_COUNT = 10000;
   static constexpr int MAX_DEPTH = 200;
-  static constexpr size_t MAX_NODES = 1'000'000;    // per load, so that no input grows without bound
+  static constexpr size_t MAX_NODES = 1'000'000;  // per load, so that no input grows without bound
   static constexpr size_t MAX_BYTES = 64u << 20;
 
   explicit SeriesExpander(const Templates& templates) : templates_(templates) {}

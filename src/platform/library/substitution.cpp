@@ -32,9 +32,12 @@ class Expression {
   double sum() {
     double value = product();
     while (true) {
-      if (accept('+')) value = checked(value + product());
-      else if (accept('-')) value = checked(value - product());
-      else return value;
+      if (accept('+'))
+        value = checked(value + product());
+      else if (accept('-'))
+        value = checked(value - product());
+      else
+        return value;
     }
   }
 

@@ -2,9 +2,8 @@
 // Turns one expanded symbol element (<clip>, <shape>, <text>, <bitmap>) into its definition.
 // Platform-internal.
 
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 #include "platform/library/element_reader.h"
 #include "platform/library/symbol_def.h"

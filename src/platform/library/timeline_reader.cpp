@@ -136,7 +136,8 @@ Keyframe readKeyframe(pugi::xml_node element) {
 
 std::vector<Keyframe> readKeyframes(const std::vector<pugi::xml_node>& children) {
   auto count = [&](std::string_view kind) {
-    return std::count_if(children.begin(), children.end(), [&](pugi::xml_node child) { return child.name() == kind; });
+    return std::count_if(children.begin(), children.end(),
+                         [&](pugi::xml_node child) { return child.name() == kind; });
   };
   if (count("place") > 0) {
     if (count("key") > 0) throw LibraryFault("a layer holds either keys or places, not both");
@@ -147,7 +148,8 @@ std::vector<Keyframe> readKeyframes(const std::vector<pugi::xml_node>& children)
     if (std::string_view(child.name()) != "key") unexpectedElement(child, "layer");
     keys.push_back(readKeyframe(child));
   }
-  std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.frame < b.frame; });
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const Keyframe& a, const Keyframe& b) { return a.frame < b.frame; });
   for (size_t i = 1; i < keys.size(); ++i) {
     if (keys[i].frame == keys[i - 1].frame) {
       throw LibraryFault("two keys at frame " + std::to_string(keys[i].frame));
@@ -218,10 +220,14 @@ TimelineDef readTimeline(pugi::xml_node clip, ElementReader& attributes) {
   int frames = attributes.integer("frames", 0, 1, MAX_FRAMES);
   for (pugi::xml_node child : childElements(clip)) {
     std::string_view kind = child.name();
-    if (kind == "label") readLabel(child, timeline);
-    else if (kind == "stop") readStop(child, timeline);
-    else if (kind == "layer") timeline.layers.push_back(readLayer(child, timeline.layers.size() + 1));
-    else unexpectedElement(child, "clip");
+    if (kind == "label")
+      readLabel(child, timeline);
+    else if (kind == "stop")
+      readStop(child, timeline);
+    else if (kind == "layer")
+      timeline.layers.push_back(readLayer(child, timeline.layers.size() + 1));
+    else
+      unexpectedElement(child, "clip");
   }
   sortLabels(timeline.labels);
   std::sort(timeline.stopFrames.begin(), timeline.stopFrames.end());

@@ -37,6 +37,8 @@ std::string place(const std::string& attributes) {
 const BadInput BAD_INPUTS[] = {
     {"malformed XML", "<?xml version='1.0'?>\n<library>\n<clip name='A'>\n</library>", "",
      "malformed XML at line 4"},
+    {"not UTF-8", "<text name='T'>\n caf\xE9 </text>", "", "not UTF-8 text at line 2"},
+    {"a NUL byte", std::string("<text name='T'>a\0b</text>", 25), "", "not UTF-8 text at line 1"},
     {"not a library", "<?xml version='1.0'?><shapes/>", "", "one <library> element"},
     {"text in the library", "hello", "", "unexpected text 'hello'"},
     {"unknown symbol kind", "<sound name='Click'/>", "Click", "unknown element <sound> in <library>"},
@@ -45,17 +47,22 @@ const BadInput BAD_INPUTS[] = {
      "layer 'layer1': missing attribute 'symbol' on <place>"},
     {"bad number", place("name='ball' x='12px'"), "Scene",
      "layer 'layer1': instance 'ball': <place> attribute 'x': '12px' is not a number"},
-    {"number out of range", place("alpha='1.5'"), "Scene", "<place> attribute 'alpha': '1.5' is not between 0 and 1"},
+    {"number out of range", place("alpha='1.5'"), "Scene",
+     "<place> attribute 'alpha': '1.5' is not between 0 and 1"},
     {"not a number at all", place("rotation='nan'"), "Scene", "'nan' is not a number"},
     {"misspelt attribute", place("rotaton='4'"), "Scene", "unknown attribute 'rotaton' on <place>"},
     {"bad flag", place("visible='yes'"), "Scene", "'yes' is neither true nor false"},
     {"bad colour", clip("Scene", "<layer><place symbol='Dot'><glow color='white'/></place></layer>") + dot(),
      "Scene", "<glow> attribute 'color': 'white' is not a colour (#RRGGBB)"},
-    {"property of two kinds", clip("Scene", "<layer><place symbol='Dot'><prop name='a' string='x' number='1'/>"
-                                            "</place></layer>"),
+    {"property of two kinds",
+     clip("Scene",
+          "<layer><place symbol='Dot'><prop name='a' string='x' number='1'/>"
+          "</place></layer>"),
      "Scene", "<prop> 'a' takes exactly one of string, number or bool"},
-    {"property set twice", clip("Scene", "<layer><place symbol='Dot'><prop name='a' bool='true'/>"
-                                         "<prop name='a' bool='false'/></place></layer>"),
+    {"property set twice",
+     clip("Scene",
+          "<layer><place symbol='Dot'><prop name='a' bool='true'/>"
+          "<prop name='a' bool='false'/></place></layer>"),
      "Scene", "property 'a' is set twice"},
     {"unknown ease", clip("Scene", "<layer><key frame='1' tween='wobble'/></layer>"), "Scene",
      "layer 'layer1': key at frame 1: unknown tween ease 'wobble'"},
@@ -67,9 +74,9 @@ const BadInput BAD_INPUTS[] = {
     {"key beyond the frames", "<clip name='Scene' frames='3'><layer><key frame='4'/></layer></clip>", "Scene",
      "frame 4 lies beyond the clip's 3 frames"},
     {"two instances of a name",
-     clip("Scene", "<layer><key frame='1'><place symbol='Dot' name='a'/><place symbol='Dot' name='a'/></key></layer>"),
-     "Scene",
-     "two instances are named 'a'"},
+     clip("Scene",
+          "<layer><key frame='1'><place symbol='Dot' name='a'/><place symbol='Dot' name='a'/></key></layer>"),
+     "Scene", "two instances are named 'a'"},
     {"label twice", clip("Scene", "<label name='go' frame='1'/><label name='go' frame='2'/>"), "Scene",
      "two labels are named 'go'"},
     {"two labels on a frame", clip("Scene", "<label name='a' frame='2'/><label name='b' frame='2'/>"), "Scene",
@@ -106,8 +113,8 @@ const BadInput BAD_INPUTS[] = {
      "template 'T' has no parameter 'c'"},
     {"self-stamping template", "<template name='T'><stamp template='T'/></template><stamp template='T'/>", "",
      "template 'T': template 'T' stamps itself"},
-    {"fault inside a stamped symbol", "<template name='T' params='n'>" + clip("C${n}", "<layer x='1'/>") +
-                                          "</template><stamp template='T' n='7'/>",
+    {"fault inside a stamped symbol",
+     "<template name='T' params='n'>" + clip("C${n}", "<layer x='1'/>") + "</template><stamp template='T' n='7'/>",
      "C7", "layer 'layer1': unknown attribute 'x' on <layer>"},
     {"expansion without end", "<series count='10000'><series count='10000'><a/></series></series>", "",
      "expand to more than"},
@@ -118,13 +125,16 @@ const BadInput BAD_INPUTS[] = {
     {"unknown class", "<clip name='Scene' class='NoSuchClass'/>", "Scene", "unknown class 'NoSuchClass'", true},
     {"mask that is not beside", place("name='a' mask='b'"), "Scene",
      "instance 'a' is masked by 'b', which is no instance beside it on that frame", true},
-    {"mask that comes later", clip("Scene", "<layer><place symbol='Dot' name='a' mask='b'/></layer>"
-                                            "<layer><key frame='2'><place symbol='Dot' name='b'/></key></layer>") +
-                                  dot(),
+    {"mask that comes later",
+     clip("Scene",
+          "<layer><place symbol='Dot' name='a' mask='b'/></layer>"
+          "<layer><key frame='2'><place symbol='Dot' name='b'/></key></layer>") +
+         dot(),
      "Scene", "is masked by 'b'", true},
     {"mask of itself", place("name='a' mask='a'"), "Scene", "instance 'a' masks itself", true},
-    {"clip inside itself", clip("A", "<layer><place symbol='B'/></layer>") +
-                               clip("B", "<layer><key frame='3'><place symbol='A'/></key></layer>"),
+    {"clip inside itself",
+     clip("A", "<layer><place symbol='B'/></layer>") +
+         clip("B", "<layer><key frame='3'><place symbol='A'/></key></layer>"),
      "A", "the clip contains itself: A -> B -> A", true},
 };
 

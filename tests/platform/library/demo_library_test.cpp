@@ -1,8 +1,8 @@
 // The demo library loads, checks out and holds what it is there to show.
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "platform/display/container.h"
 #include "platform/library/symbol_library.h"

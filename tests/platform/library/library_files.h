@@ -1,13 +1,12 @@
 #pragma once
 // A scratch folder of library files for one test, removed afterwards.
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 class LibraryFiles : public ::testing::Test {
  protected:

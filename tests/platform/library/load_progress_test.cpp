@@ -1,10 +1,10 @@
 // Loading files with includes: each file read once, progress in bytes, nothing added on a fault.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "library_files.h"
 #include "platform/display/shape.h"
@@ -20,11 +20,13 @@ class Loading : public LibraryFiles {
  protected:
   void SetUp() override {
     LibraryFiles::SetUp();
-    game = write("game.xml", "<library>\n<include file='shared/buttons.xml'/>\n<include file='screens/title.xml'/>\n"
-                             "<clip name='Game'><layer><place symbol='Title'/></layer></clip>\n</library>");
-    write("shared/buttons.xml", std::string("<library>\n<template name='Button' params='n'>\n<shape name='Button${n}'>") +
-                                    DOT_SVG + "</shape></template>\n<series count='3'><stamp template='Button' n='${i}'/>"
-                                    "</series>\n</library>");
+    game = write("game.xml",
+                 "<library>\n<include file='shared/buttons.xml'/>\n<include file='screens/title.xml'/>\n"
+                 "<clip name='Game'><layer><place symbol='Title'/></layer></clip>\n</library>");
+    write("shared/buttons.xml",
+          std::string("<library>\n<template name='Button' params='n'>\n<shape name='Button${n}'>") + DOT_SVG +
+              "</shape></template>\n<series count='3'><stamp template='Button' n='${i}'/>"
+              "</series>\n</library>");
     write("screens/title.xml", std::string("<library><include file='../shared/buttons.xml'/>\n") +
                                    "<bitmap name='Photo' file='photo.png'/>\n<clip name='Title'><layer>"
                                    "<place symbol='Button1'/><place symbol='Photo'/></layer></clip></library>");
@@ -54,8 +56,8 @@ TEST_F(Loading, ReadsEveryIncludedFileOnce) {
 
 TEST_F(Loading, ProgressRisesFromZeroToTheTotalOfFilesAndBitmaps) {
   std::vector<std::pair<uint64_t, uint64_t>> reports = loadWithProgress(game);
-  uint64_t total = sizeOf("game.xml") + sizeOf("shared/buttons.xml") + sizeOf("screens/title.xml") +
-                   sizeOf("screens/photo.png");
+  uint64_t total =
+      sizeOf("game.xml") + sizeOf("shared/buttons.xml") + sizeOf("screens/title.xml") + sizeOf("screens/photo.png");
   ASSERT_GE(reports.size(), 3u);
   EXPECT_EQ(reports.front(), std::make_pair(uint64_t{0}, total));
   EXPECT_EQ(reports.back(), std::make_pair(total, total));

@@ -34,7 +34,8 @@ TEST_F(Series, StampsSymbolsWithAnIndexAndCycledLists) {
     <series var="n" from="0" count="50" colour="#F7C6D0 #E8739E #C9B6E4">
       <text name="item_${n}" color="${colour}" size="${10 + n}">Item ${n + 1}</text>
     </series>
-  </library>)", "search.xml");
+  </library>)",
+                   "search.xml");
   EXPECT_EQ(library.symbolNames().size(), 50u);
   EXPECT_EQ(symbol("item_0").text, "Item 1");
   EXPECT_EQ(symbol("item_49").text, "Item 50");
@@ -49,7 +50,8 @@ TEST_F(Series, ListsAloneSetTheCountAndMaySeparateBySign) {
       <text name="label_${i}">${label}</text>
     </series>
     <series from="-1" to="1"><text name="to_${i}"/></series>
-  </library>)", "lists.xml");
+  </library>)",
+                   "lists.xml");
   EXPECT_EQ(symbol("label_5").text, "Red dress");
   EXPECT_EQ(symbol("label_7").text, "Veil");
   EXPECT_EQ(library.find("label_8"), nullptr);
@@ -85,7 +87,8 @@ TEST_F(Series, TemplatesBuildCategoryClipsWithColourLayers) {
     <series var="c" fill="#F7C6D0 #BDE6D4 #BFE3F5">
       <shape name="swatch_${c}"><svg viewBox="0 0 10 10"><rect width="10" height="10" fill="${fill}"/></svg></shape>
     </series>
-  </library>)", "wardrobe.xml");
+  </library>)",
+                   "wardrobe.xml");
   EXPECT_NO_THROW(library.validate());
 
   const TimelineDef& category = symbol("cat7").timeline;
@@ -112,7 +115,8 @@ TEST_F(Series, StampsPlacementsAndSvgElements) {
         </series>
       </layer>
     </clip>
-  </library>)", "strip.xml");
+  </library>)",
+                   "strip.xml");
   const Graphic& strip = *symbol("Strip").graphic;
   EXPECT_TRUE(strip.hitTest({85, 5}));
   EXPECT_FALSE(strip.hitTest({95, 5}));

@@ -163,8 +163,9 @@ TEST_F(SymbolFormat, PlacementCarriesTransformFiltersMaskAndProperties) {
 
 TEST_F(SymbolFormat, ClipWithoutFramesSpansWhatItUses) {
   EXPECT_EQ(symbol("Empty").timeline.totalFrames, 1);
-  library.loadText(R"(<library><clip name="Long"><stop frame="9"/><layer><key frame="5"/></layer></clip></library>)",
-                   path("long.xml"));
+  library.loadText(
+      R"(<library><clip name="Long"><stop frame="9"/><layer><key frame="5"/></layer></clip></library>)",
+      path("long.xml"));
   EXPECT_EQ(symbol("Long").timeline.totalFrames, 9);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/render/graphics.h"
 #include "platform/render/offscreen_canvas.h"
@@ -14,7 +15,6 @@ namespace platform {
 namespace {
 
 using testing::blendOver;
-using testing::outputPath;
 using testing::pixelNear;
 using testing::rectShape;
 
@@ -30,9 +30,8 @@ class CompositorTest : public ::testing::Test {
   void render(uint32_t background = 0xFFFFFFFF, const Matrix& stageToPixels = {}) {
     canvas_.render(*root_, stageToPixels, background);
     picture_ = canvas_.pixels();
-    canvas_.savePng(outputPath(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   }
-  // Whether any pixel of the row span differs from the background colour.
+  // How many pixels outside the box differ from the background colour.
   int inkedPixelsOutside(const Rect& box, uint32_t background) const {
     int count = 0;
     for (int y = 0; y < picture_.height(); ++y)

@@ -174,7 +174,7 @@ TEST(PngTest, RoundTripKeepsPremultipliedPixels) {
   BitmapData original(3, 2);
   const uint32_t pixels[] = {0xFFE8739E, 0x80402010, 0x00000000, 0xFF000000, 0x40202020, 0xFFFFFFFF};
   for (int i = 0; i < 6; ++i) original.setPixel(i % 3, i / 3, pixels[i]);
-  const std::string path = testing::outputPath("round-trip");
+  const std::string path = ::testing::TempDir() + "odelia-png-round-trip.png";
   ASSERT_TRUE(writePngFile(original, path));
   BitmapDataPtr read = readPngFile(path);
   ASSERT_EQ(read->width(), 3);

@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
-#include <string>
 
 #include "platform/display/container.h"
 #include "platform/display/shape.h"
@@ -38,7 +39,5 @@ inline uint32_t blendOver(uint32_t top, double alpha, uint32_t bottom) {
     result |= uint32_t(std::lround(channel(top, shift) * alpha + channel(bottom, shift) * (1 - alpha))) << shift;
   return result;
 }
-
-inline std::string outputPath(const std::string& name) { return ::testing::TempDir() + "odelia-render-" + name + ".png"; }
 
 }  // namespace platform::testing

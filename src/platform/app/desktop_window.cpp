@@ -1,0 +1,271 @@
+#include "platform/app/desktop_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/app/frame_pacer.h"
+#include "platform/app/letterbox.h"
+#include "platform/app/pinch_tracker.h"
+#include "platform/app/sdl_keys.h"
+#include "platform/display/shape.h"
+#include "platform/render/color.h"
+#include "platform/render/compositor.h"
+#include "platform/render/draw_to_bitmap.h"
+#include "platform/render/handles.h"
+#include "platform/trace.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kTitle = "Odelia's Big Day";
+constexpr int kIconSize = 64;
+constexpr Uint8 kBars[3] = {0x3B, 0x26, 0x2E};  // a deep rose-brown around the stage
+
+struct SdlVideo {
+  SdlVideo() {
+    // Touch fingers are read as fingers; no pointer events made up from them, nor the reverse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+      throw std::runtime_error(std::string("no display: ") + SDL_GetError());
+  }
+  ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+};
+
+struct WindowDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+  void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
+using CursorPtr = std::unique_ptr<SDL_Cursor, WindowDeleter>;
+
+render::RendererPtr openRenderer(SDL_Window* window) {
+  render::RendererPtr renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!renderer) {
+    Trace::write(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+  }
+  if (!renderer) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer.get(), &info) == 0) Trace::write(std::string("renderer: ") + info.name);
+  return renderer;
+}
+
+// The window icon, drawn from the game's icon artwork.
+void setIcon(SDL_Window* window, const DisplayObject& icon) {
+  Rect b = icon.localBounds();
+  if (b.isEmpty()) return;
+  BitmapData pixels(kIconSize, kIconSize);
+  double s = kIconSize / std::max(b.width, b.height);
+  drawToBitmap(icon, pixels, Matrix{s, 0, 0, s, -b.x * s, -b.y * s});
+  for (int i = 0; i < kIconSize * kIconSize; ++i) pixels.data()[i] = render::unpremultiply(pixels.data()[i]);
+  render::SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32,
+                                                                    kIconSize * 4, SDL_PIXELFORMAT_ARGB8888));
+  if (surface) SDL_SetWindowIcon(window, surface.get());
+}
+
+double secondsNow() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+}  // namespace
+
+struct DesktopWindow::Parts {
+  Parts(Runtime& runtime, const DesktopOptions& options) : runtime(runtime), options(options) {}
+
+  Runtime& runtime;
+  DesktopOptions options;
+  SdlVideo video;
+  WindowPtr window;
+  render::RendererPtr renderer;
+  std::unique_ptr<Compositor> compositor;
+  CursorPtr arrow{SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)};
+  CursorPtr hand{SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND)};
+  bool handShown = false;
+  FramePacer pacer{Runtime::TICK_SECONDS};
+  PinchTracker fingers;
+  Letterbox box;
+  bool running = true;
+  bool swallowEnterUp = false;
+  std::vector<double> frameSeconds;
+
+  void open();
+  void toggleFullscreen();
+  void handle(const SDL_Event& e);
+  void handleKey(const SDL_KeyboardEvent& key);
+  void handleWindow(const SDL_WindowEvent& w);
+  Point stagePointFromWindow(int x, int y) const;
+  Point stagePointFromTouch(float x, float y) const;
+  void queueAll(const std::vector<InputEvent>& events) {
+    for (const InputEvent& e : events) runtime.input().queue(e);
+  }
+  bool hidden() const { return SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN); }
+  void draw();
+  void updateCursor();
+  void reportFrameTimes();
+};
+
+DesktopWindow::DesktopWindow(Runtime& runtime, const DesktopOptions& options)
+    : parts_(std::make_unique<Parts>(runtime, options)) {
+  parts_->open();
+}
+
+DesktopWindow::~DesktopWindow() = default;
+
+void DesktopWindow::Parts::open() {
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Stage::WIDTH, Stage::HEIGHT,
+                                flags));
+  if (!window) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window.get(), Stage::WIDTH / 4, Stage::HEIGHT / 4);
+  if (options.icon) setIcon(window.get(), *options.icon);
+  renderer = openRenderer(window.get());
+  compositor = std::make_unique<Compositor>(renderer.get());
+}
+
+void DesktopWindow::run() {
+  Parts& p = *parts_;
+  double last = secondsNow();
+  uint64_t ticksRun = 0;
+  while (p.running) {
+    SDL_Event event;
+    if (p.hidden()) {
+      // Nothing to show: sleep on the event queue instead of spinning, and let the time go.
+      if (SDL_WaitEventTimeout(&event, 100)) p.handle(event);
+      last = secondsNow();
+    }
+    while (SDL_PollEvent(&event)) p.handle(event);
+    double now = secondsNow();
+    int due = p.hidden() ? 0 : p.pacer.ticksDue(now - last);
+    last = now;
+    for (int i = 0; i < due && p.running; ++i) {
+      p.runtime.tick();
+      if (p.options.ticks && ++ticksRun >= *p.options.ticks) p.running = false;
+    }
+    if (due > 0) {
+      p.updateCursor();
+      p.draw();
+      p.frameSeconds.push_back(secondsNow() - now);
+    } else if (!p.hidden()) {
+      SDL_Delay(static_cast<Uint32>(std::clamp(p.pacer.untilNextTick() * 1000, 1.0, 10.0)));
+    }
+  }
+  p.reportFrameTimes();
+}
+
+void DesktopWindow::Parts::handle(const SDL_Event& e) {
+  InputRouter& input = runtime.input();
+  switch (e.type) {
+    case SDL_QUIT: running = false; break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        input.queue(InputEvent::at(InputEvent::Kind::PointerMove, stagePointFromWindow(e.motion.x, e.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        input.queue(InputEvent::at(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
+                                   stagePointFromWindow(e.button.x, e.button.y)));
+      break;
+    case SDL_FINGERDOWN:
+      queueAll(fingers.fingerDown(e.tfinger.fingerId, stagePointFromTouch(e.tfinger.x, e.tfinger.y)));
+      break;
+    case SDL_FINGERMOTION:
+      queueAll(fingers.fingerMove(e.tfinger.fingerId, stagePointFromTouch(e.tfinger.x, e.tfinger.y)));
+      break;
+    case SDL_FINGERUP:
+      queueAll(fingers.fingerUp(e.tfinger.fingerId, stagePointFromTouch(e.tfinger.x, e.tfinger.y)));
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: handleKey(e.key); break;
+    case SDL_WINDOWEVENT: handleWindow(e.window); break;
+    default: break;
+  }
+}
+
+void DesktopWindow::Parts::handleKey(const SDL_KeyboardEvent& key) {
+  bool down = key.type == SDL_KEYDOWN;
+  SDL_Keycode sym = key.keysym.sym;
+  bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+  // F11 and Alt+Enter belong to the window; the game sees neither.
+  if (down && !key.repeat && (sym == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT)))) {
+    toggleFullscreen();
+    swallowEnterUp = enter;
+    return;
+  }
+  if (sym == SDLK_F11) return;
+  if (!down && enter && swallowEnterUp) {
+    swallowEnterUp = false;
+    return;
+  }
+  if (unsigned code = classicKeyCode(sym))
+    runtime.input().queue(InputEvent::key(down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, code));
+}
+
+void DesktopWindow::Parts::handleWindow(const SDL_WindowEvent& w) {
+  switch (w.event) {
+    case SDL_WINDOWEVENT_LEAVE: runtime.input().queue(InputEvent::plain(InputEvent::Kind::PointerLeave)); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: runtime.input().queue(InputEvent::plain(InputEvent::Kind::FocusLost)); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: runtime.input().queue(InputEvent::plain(InputEvent::Kind::FocusGained)); break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: draw(); break;
+    default: break;
+  }
+}
+
+void DesktopWindow::Parts::toggleFullscreen() {
+  bool full = SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Trace::write(std::string("fullscreen toggle failed: ") + SDL_GetError());
+}
+
+// Mouse positions come in window points; the drawable may have more pixels (HiDPI).
+Point DesktopWindow::Parts::stagePointFromWindow(int x, int y) const {
+  int ww = 1, wh = 1, dw = 1, dh = 1;
+  SDL_GetWindowSize(window.get(), &ww, &wh);
+  SDL_GetRendererOutputSize(renderer.get(), &dw, &dh);
+  return box.toStage({x * double(dw) / std::max(ww, 1), y * double(dh) / std::max(wh, 1)});
+}
+
+// Finger positions come normalised to the window.
+Point DesktopWindow::Parts::stagePointFromTouch(float x, float y) const {
+  int dw = 1, dh = 1;
+  SDL_GetRendererOutputSize(renderer.get(), &dw, &dh);
+  return box.toStage({x * double(dw), y * double(dh)});
+}
+
+void DesktopWindow::Parts::draw() {
+  int dw = 1, dh = 1;
+  SDL_GetRendererOutputSize(renderer.get(), &dw, &dh);
+  box = Letterbox::fit(dw, dh);
+  SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer.get(), kBars[0], kBars[1], kBars[2], 255);
+  SDL_RenderClear(renderer.get());
+  compositor->draw(runtime.stage(), box.stageToPixels());
+  SDL_RenderPresent(renderer.get());
+}
+
+void DesktopWindow::Parts::updateCursor() {
+  bool wantHand = runtime.input().handCursorWanted();
+  if (wantHand != handShown) {
+    SDL_SetCursor(wantHand ? hand.get() : arrow.get());
+    handShown = wantHand;
+  }
+  bool pointerVisible = runtime.stage().systemPointerVisible();
+  if ((SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE) != pointerVisible) SDL_ShowCursor(pointerVisible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void DesktopWindow::Parts::reportFrameTimes() {
+  if (frameSeconds.empty()) return;
+  std::vector<double> sorted = frameSeconds;
+  std::sort(sorted.begin(), sorted.end());
+  auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, size_t(q * double(sorted.size())))] * 1000; };
+  Trace::write("windowed run: " + std::to_string(sorted.size()) + " frames, median " + std::to_string(at(0.5)) +
+               " ms, p99 " + std::to_string(at(0.99)) + " ms, dropped " + std::to_string(pacer.droppedSeconds()) + " s");
+}
+
+}  // namespace platform

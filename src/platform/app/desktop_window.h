@@ -1,0 +1,37 @@
+#pragma once
+// The game in a desktop window: the stage letterboxed at any size and drawn at the output's
+// pixel density, input mapped to the runtime, fullscreen toggles, cursors, and 30 ticks a second
+// paced against real time.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/app/runtime.h"
+#include "platform/display/display_object.h"
+
+namespace platform {
+
+struct DesktopOptions {
+  bool fullscreen = false;
+  std::optional<uint64_t> ticks;  // close after this many ticks
+  DisplayObjectPtr icon;          // drawn as the window's icon, when given
+};
+
+class DesktopWindow {
+ public:
+  // Throws std::runtime_error when no window can be opened.
+  DesktopWindow(Runtime& runtime, const DesktopOptions& options);
+  ~DesktopWindow();
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  // Plays until the window closes or the ticks run out.
+  void run();
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace platform

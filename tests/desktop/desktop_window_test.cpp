@@ -1,0 +1,168 @@
+// The game in a real window on a private X server: the picture, the pointer and touch.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/app/desktop_window.h"
+#include "platform/render/graphics.h"
+#include "support/picture_compare.h"
+#include "support/test_graphics.h"
+#include "support/xvfb.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kStill = std::string(ODELIA_TEST_DATA) + "/still/still.xml";
+
+std::string output(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    std::array<char, 256> buffer;
+    while (fgets(buffer.data(), buffer.size(), pipe)) text += buffer.data();
+    pclose(pipe);
+  }
+  return text;
+}
+
+fs::path scratch(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("odelia-desktop-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  return dir / name;
+}
+
+// The game started in the background with its standard error in a file.
+class GameProcess {
+ public:
+  explicit GameProcess(const std::string& arguments) : log_(scratch("game.log")) {
+    std::system((std::string(ODELIA_BINARY) + " " + arguments + " 2>" + log_.string() + " & echo $! >" +
+                 scratch("pid").string()).c_str());
+    std::ifstream(scratch("pid")) >> pid_;
+  }
+  ~GameProcess() { kill(pid_, SIGTERM); }
+  // The game's window, once it shows (empty when it never does).
+  std::string window() const {
+    for (int i = 0; i < 100; ++i) {
+      std::string id = output("xdotool search --name \"Odelia's Big Day\" 2>/dev/null | head -n 1");
+      if (!id.empty()) return id.substr(0, id.find('\n'));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+  }
+  // Waits for the game to end by itself, then returns what it wrote to the trace.
+  std::string finish() const {
+    for (int i = 0; i < 150 && kill(pid_, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::stringstream text;
+    text << std::ifstream(log_).rdbuf();
+    return text.str();
+  }
+
+ private:
+  fs::path log_;
+  pid_t pid_ = 0;
+};
+
+void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(800)); }
+
+}  // namespace
+
+TEST(DesktopWindow, ShowsWhatTheHeadlessRunShowsAtAnySize) {
+  testing_support::Xvfb x;
+  ASSERT_TRUE(x.running());
+  struct Size {
+    int width, height;
+    double scale;
+    int offsetX;
+  };
+  for (Size size : {Size{800, 600, 1.0, 0}, Size{1280, 720, 1.2, 160}}) {
+    GameProcess game("--windowed --library " + kStill + " --ticks 90");
+    std::string window = game.window();
+    ASSERT_FALSE(window.empty());
+    output("xdotool windowmove " + window + " 0 0 windowsize " + window + " " + std::to_string(size.width) + " " +
+           std::to_string(size.height));
+    settle();
+    fs::path shot = scratch("window.png"), stage = scratch("stage.png"), headless = scratch("headless.png");
+    output("import -window " + window + " " + shot.string());
+    game.finish();
+    std::ostringstream crop;
+    crop << "convert " << shot << " -crop " << int(800 * size.scale) << "x" << int(600 * size.scale) << "+"
+         << size.offsetX << "+0 +repage " << stage;
+    output(crop.str());
+    output(std::string(ODELIA_BINARY) + " --library " + kStill + " --headless --scale " + std::to_string(size.scale) +
+           " --screenshot " + headless.string());
+    auto d = testing_support::comparePictures(*readPngFile(stage.string()), *readPngFile(headless.string()));
+    EXPECT_TRUE(d.sameSize) << size.width;
+    EXPECT_LT(d.meanChannelDifference, 2.0) << size.width;
+    EXPECT_LT(d.shareOfPixelsOff, 0.02) << size.width;
+  }
+}
+
+TEST(DesktopWindow, AClickInTheLetterboxedWindowReachesTheObjectUnderIt) {
+  testing_support::Xvfb x;
+  ASSERT_TRUE(x.running());
+  GameProcess game("--windowed --library " + kStill + " --ticks 75 --trace");
+  std::string window = game.window();
+  ASSERT_FALSE(window.empty());
+  output("xdotool windowmove " + window + " 0 0 windowsize " + window + " 1280 720");
+  settle();
+  // The target sits at (560, 380) on the stage: 1.2 times that, 160 pixels in, in this window.
+  output("xdotool mousemove --window " + window + " 832 456 click 1");
+  output("xdotool mousemove --window " + window + " 100 300 click 1");  // the sky: not the target
+  std::string trace = game.finish();
+  EXPECT_NE(trace.find("click: target\n"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("click: target\n"), trace.rfind("click: target\n")) << trace;
+}
+
+TEST(DesktopWindow, TwoFingersPinchAsZoomGesturesWithBothScaleFactors) {
+  testing_support::Xvfb x;
+  ASSERT_TRUE(x.running());
+  Runtime runtime;
+  auto surface = testing_support::box({0, 0, 800, 600}, "surface");
+  auto holder = testing_support::sprite("holder");
+  holder->addChild(surface);
+  runtime.stage().addChild(holder);
+  std::vector<std::array<double, 2>> zooms;
+  std::vector<std::string> pointer;
+  Listener onZoom = makeListenerFor<TransformGestureEvent>([&](TransformGestureEvent& e) {
+    if (e.phase == TransformGestureEvent::Phase::Update) zooms.push_back({e.scaleX, e.scaleY});
+  });
+  Listener onPointer = makeListener([&](Event& e) { pointer.push_back(e.type()); });
+  holder->addEventListener(TransformGestureEvent::GESTURE_ZOOM, onZoom);
+  for (const char* type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP}) holder->addEventListener(type, onPointer);
+
+  DesktopOptions options;
+  options.ticks = 5;
+  DesktopWindow window(runtime, options);
+  auto finger = [](Uint32 type, SDL_FingerID id, float fx, float fy) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = fx;
+    e.tfinger.y = fy;
+    SDL_PushEvent(&e);
+  };
+  finger(SDL_FINGERDOWN, 1, 0.3f, 0.3f);
+  finger(SDL_FINGERDOWN, 2, 0.5f, 0.6f);
+  finger(SDL_FINGERMOTION, 2, 0.7f, 0.6f);  // twice as wide, as tall as before
+  finger(SDL_FINGERMOTION, 1, 0.3f, 0.15f);  // half again taller, as wide
+  finger(SDL_FINGERUP, 2, 0.7f, 0.6f);
+  finger(SDL_FINGERUP, 1, 0.3f, 0.15f);
+  window.run();
+  ASSERT_EQ(zooms.size(), 2u);
+  EXPECT_NEAR(zooms[0][0], 2.0, 1e-4);
+  EXPECT_NEAR(zooms[0][1], 1.0, 1e-4);
+  EXPECT_NEAR(zooms[1][0], 1.0, 1e-4);
+  EXPECT_NEAR(zooms[1][1], 1.5, 1e-4);
+  EXPECT_EQ(pointer, (std::vector<std::string>{"mouseDown", "mouseUp"}));  // the first finger is the pointer
+}
