@@ -5,21 +5,37 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <thread>
 
 namespace testing_support {
 
 class Xvfb {
  public:
+  // Xvfb picks a free display itself and tells which through a pipe, so parallel tests never race.
   explicit Xvfb(const std::string& screen = "1280x1024x24") {
-    for (int display = 140; display < 200 && pid_ <= 0; ++display) {
-      if (std::filesystem::exists("/tmp/.X" + std::to_string(display) + "-lock")) continue;
-      start(display, screen);
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+             "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
     }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) {
+      waitpid(pid, nullptr, 0);
+      return;
+    }
+    pid_ = pid;
+    display_ = ":" + number;
+    setenv("DISPLAY", display_.c_str(), 1);
   }
   ~Xvfb() {
     if (pid_ > 0) {
@@ -34,29 +50,6 @@ class Xvfb {
   const std::string& display() const { return display_; }
 
  private:
-  void start(int number, const std::string& screen) {
-    std::string name = ":" + std::to_string(number);
-    pid_t pid = fork();
-    if (pid == 0) {
-      execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    for (int i = 0; i < 100; ++i) {
-      if (std::filesystem::exists(socket)) {
-        pid_ = pid;
-        display_ = name;
-        setenv("DISPLAY", name.c_str(), 1);
-        return;
-      }
-      if (waitpid(pid, nullptr, WNOHANG) == pid) return;  // that display was taken
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-  }
-
   pid_t pid_ = -1;
   std::string display_;
 };

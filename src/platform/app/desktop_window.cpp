@@ -103,7 +103,12 @@ struct DesktopWindow::Parts {
     for (const InputEvent& e : events) runtime.input().queue(e);
   }
   bool hidden() const { return SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN); }
-  void draw();
+  // Draws the stage; returns when the picture is composed, before it is presented.
+  void compose();
+  void draw() {
+    compose();
+    SDL_RenderPresent(renderer.get());
+  }
   void updateCursor();
   void reportFrameTimes();
 };
@@ -148,8 +153,10 @@ void DesktopWindow::run() {
     }
     if (due > 0) {
       p.updateCursor();
-      p.draw();
+      p.compose();
+      // The work of a frame: its ticks and its composition, not the wait for the display.
       p.frameSeconds.push_back(secondsNow() - now);
+      SDL_RenderPresent(p.renderer.get());
     } else if (!p.hidden()) {
       SDL_Delay(static_cast<Uint32>(std::clamp(p.pacer.untilNextTick() * 1000, 1.0, 10.0)));
     }
@@ -238,7 +245,7 @@ Point DesktopWindow::Parts::stagePointFromTouch(float x, float y) const {
   return box.toStage({x * double(dw), y * double(dh)});
 }
 
-void DesktopWindow::Parts::draw() {
+void DesktopWindow::Parts::compose() {
   int dw = 1, dh = 1;
   SDL_GetRendererOutputSize(renderer.get(), &dw, &dh);
   box = Letterbox::fit(dw, dh);
@@ -246,7 +253,6 @@ void DesktopWindow::Parts::draw() {
   SDL_SetRenderDrawColor(renderer.get(), kBars[0], kBars[1], kBars[2], 255);
   SDL_RenderClear(renderer.get());
   compositor->draw(runtime.stage(), box.stageToPixels());
-  SDL_RenderPresent(renderer.get());
 }
 
 void DesktopWindow::Parts::updateCursor() {
@@ -264,7 +270,8 @@ void DesktopWindow::Parts::reportFrameTimes() {
   std::vector<double> sorted = frameSeconds;
   std::sort(sorted.begin(), sorted.end());
   auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, size_t(q * double(sorted.size())))] * 1000; };
-  Trace::write("windowed run: " + std::to_string(sorted.size()) + " frames, median " + std::to_string(at(0.5)) +
+  Trace::write("windowed run: " + std::to_string(sorted.size()) + " frames; work per frame: median " +
+               std::to_string(at(0.5)) +
                " ms, p99 " + std::to_string(at(0.99)) + " ms, dropped " + std::to_string(pacer.droppedSeconds()) + " s");
 }
 

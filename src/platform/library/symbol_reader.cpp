@@ -122,10 +122,10 @@ SymbolDef readSymbol(pugi::xml_node element, const SymbolSource& source) {
   def.name = attributes.required("name");
   if (def.name.empty()) throw LibraryFault("a symbol with an empty name");
   def.sourceFile = source.file;
+  def.className = attributes.text("class");
   std::string_view kind = element.name();
   if (kind == "clip") {
     def.kind = SymbolKind::Clip;
-    def.className = attributes.text("class");
     def.timeline = readTimeline(element, attributes);
   } else if (kind == "shape") {
     def.kind = SymbolKind::Shape;

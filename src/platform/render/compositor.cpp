@@ -54,7 +54,7 @@ uint64_t mixDependencies(uint64_t seed, const DisplayObject& object) {
 Compositor::Compositor(SDL_Renderer* renderer, size_t cacheBytes)
     : renderer_(renderer), textures_(renderer), cache_(cacheBytes) {}
 
-void Compositor::draw(DisplayObject& root, const Matrix& stageToPixels) {
+void Compositor::draw(const DisplayObject& root, const Matrix& stageToPixels) {
   ++frame_;
   pixelsPerUnit_ = std::sqrt(std::abs(stageToPixels.determinant()));
   SDL_Rect viewport;

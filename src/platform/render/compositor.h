@@ -23,7 +23,7 @@ namespace platform {
 
 class Compositor {
  public:
-  static constexpr size_t kDefaultCacheBytes = size_t(128) << 20;
+  static constexpr size_t kDefaultCacheBytes = size_t(64) << 20;
 
   // The renderer must outlive the compositor.
   explicit Compositor(SDL_Renderer* renderer, size_t cacheBytes = kDefaultCacheBytes);
@@ -32,7 +32,8 @@ class Compositor {
 
   // Draws over what the renderer holds, once per tick. The root is drawn in its own
   // coordinates (its own transform, alpha and visibility are not applied; its children's are).
-  void draw(DisplayObject& root, const Matrix& stageToPixels);
+  // Coordinates are the renderer's viewport's; the clip rectangle is left unset.
+  void draw(const DisplayObject& root, const Matrix& stageToPixels);
 
   // Pictures rasterised so far (graphics and subtrees; uploads of bitmaps do not count).
   uint64_t rastersMade() const { return rastersMade_; }

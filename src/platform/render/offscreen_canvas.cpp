@@ -33,7 +33,7 @@ OffscreenCanvas::~OffscreenCanvas() = default;
 int OffscreenCanvas::width() const { return parts_->surface->w; }
 int OffscreenCanvas::height() const { return parts_->surface->h; }
 
-void OffscreenCanvas::render(DisplayObject& root, const Matrix& stageToPixels, uint32_t background) {
+void OffscreenCanvas::render(const DisplayObject& root, const Matrix& stageToPixels, uint32_t background) {
   // The surface holds premultiplied colour: blending straight texels over it with the ordinary
   // mode computes exactly premultiplied "over".
   uint32_t fill = render::premultiply(background);
@@ -50,9 +50,9 @@ BitmapData OffscreenCanvas::pixels() const {
   SDL_Surface* surface = parts_->surface.get();
   BitmapData picture(surface->w, surface->h);
   SDL_LockSurface(surface);
+  const auto* rows = static_cast<const unsigned char*>(surface->pixels);
   for (int y = 0; y < surface->h; ++y)
-    std::memcpy(picture.data() + size_t(y) * surface->w, static_cast<const char*>(surface->pixels) + size_t(y) * surface->pitch,
-                size_t(surface->w) * 4);
+    std::memcpy(picture.data() + size_t(y) * surface->w, rows + size_t(y) * surface->pitch, size_t(surface->w) * 4);
   SDL_UnlockSurface(surface);
   // SDL's blitter rounds alpha down a little when it blends; over an opaque background every
   // pixel is opaque.

@@ -25,7 +25,7 @@ class OffscreenCanvas {
   int height() const;
   // Fills with the background (0xAARRGGBB, straight alpha), then draws the display list as the
   // compositor does (the root in its own coordinates, mapped to pixels by `stageToPixels`).
-  void render(DisplayObject& root, const Matrix& stageToPixels, uint32_t background = 0xFFFFFFFF);
+  void render(const DisplayObject& root, const Matrix& stageToPixels, uint32_t background = 0xFFFFFFFF);
   // The last picture, premultiplied (opaque when the background was).
   BitmapData pixels() const;
   bool savePng(const std::string& path) const;

@@ -4,6 +4,7 @@
 
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>

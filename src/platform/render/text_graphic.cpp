@@ -63,6 +63,7 @@ class TextGraphic : public Graphic {
   std::string cacheKey() const override { return key_; }
 
   void paint(PaintContext& context) const override {
+    if (text_.empty() || !(format_.size > 0)) return;
     cairo_t* cr = context.cairo;
     render::GObjectPtr<PangoContext> pango = scaleIndependentContext(cr);
     render::GObjectPtr<PangoLayout> layout = makeLayout(pango.get());
@@ -89,7 +90,7 @@ class TextGraphic : public Graphic {
     render::GObjectPtr<PangoLayout> layout(pango_layout_new(pango));
     render::FontDescriptionPtr font(pango_font_description_new());
     pango_font_description_set_family(font.get(), render::FontFamilies::instance().resolve(format_.font).c_str());
-    pango_font_description_set_absolute_size(font.get(), std::max(format_.size, 0.0) * PANGO_SCALE);
+    pango_font_description_set_absolute_size(font.get(), format_.size * PANGO_SCALE);
     pango_font_description_set_weight(font.get(), format_.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_layout_set_font_description(layout.get(), font.get());
     pango_layout_set_text(layout.get(), text_.c_str(), int(text_.size()));

@@ -90,7 +90,9 @@ TEST_F(TextTest, WrapsAtTheBoxWidthOrClipsWithoutWrapping) {
 
 TEST_F(TextTest, CacheKeysFollowTheContent) {
   TextFormat format;
-  auto key = [&](const std::string& text, double width) { return makeTextGraphic(text, format, width, 30, true)->cacheKey(); };
+  auto key = [&](const std::string& text, double width) {
+    return makeTextGraphic(text, format, width, 30, true)->cacheKey();
+  };
   EXPECT_EQ(key("Hi", 100), key("Hi", 100));
   EXPECT_NE(key("Hi", 100), key("Ho", 100));
   EXPECT_NE(key("Hi", 100), key("Hi", 101));
