@@ -6,6 +6,7 @@
 #include "platform/app/desktop_window.h"
 #include "platform/app/headless_runner.h"
 #include "platform/os/asset_path.h"
+#include "platform/os/os_settings.h"
 #include "platform/os/url.h"
 #include "platform/os/random.h"
 #include "platform/trace.h"
@@ -14,14 +15,43 @@ namespace platform {
 
 namespace {
 
-std::shared_ptr<SymbolLibrary> loadLibrary(const std::string& path) {
-  auto library = std::make_shared<SymbolLibrary>();
-  library->loadFile(path);
-  library->validate();
-  return library;
+constexpr const char* kIconSymbol = "AppIcon";
+
+// The window closed while the library was still loading.
+struct LoadAbandoned {};
+
+// Where the library comes from in this run: the game's own files, or one file named on the
+// command line (loaded whole before the first frame).
+struct LibraryFiles {
+  std::string boot;
+  std::string rest;
+  LibraryFiles(const CommandLine& cmd, const GameDescription& game) {
+    if (!cmd.library.empty()) {
+      boot = cmd.library;
+    } else {
+      boot = assetPath(game.bootLibraryFile.empty() ? game.libraryFile : game.bootLibraryFile);
+      if (!game.bootLibraryFile.empty()) rest = assetPath(game.libraryFile);
+    }
+  }
+};
+
+void reportAssetFault(const AssetError& e) { std::cerr << "odelia: cannot start: " << e.what() << "\n"; }
+
+// Loads the rest of the library (if any) and checks every reference. False after a fault,
+// which has been reported.
+bool loadRest(SymbolLibrary& library, const LibraryFiles& files, const LoadProgress& progress) {
+  try {
+    if (!files.rest.empty()) library.loadFile(files.rest, progress);
+    library.validate();
+    return true;
+  } catch (const AssetError& e) {
+    reportAssetFault(e);
+    return false;
+  }
 }
 
-int runHeadless(const CommandLine& cmd, const SymbolLibraryPtr& library, const std::string& rootSymbol) {
+int runHeadless(const CommandLine& cmd, const GameDescription& game, const std::shared_ptr<SymbolLibrary>& library,
+                const LibraryFiles& files) {
   std::vector<ScriptAction> script;
   if (!cmd.input.empty()) {
     auto parsed = loadInputScript(cmd.input);
@@ -31,33 +61,45 @@ int runHeadless(const CommandLine& cmd, const SymbolLibraryPtr& library, const s
     }
     script = parsed.value();
   }
-  // Nobody is at the machine to see a browser: links are recorded instead of opened.
+  // Nobody is at the machine to answer a dialog or see a browser: links are recorded instead of
+  // opened, prints go to the default destination and saves into the working folder.
   setUrlOpener([](const std::string& address) {
     Trace::write("headless run: not opening " + address);
     return true;
   });
+  OsSettings& os = OsSettings::get();
+  os.printWithoutDialog = true;
+  if (os.saveFolder.empty()) os.saveFolder = ".";
   uint64_t ticks = cmd.ticks ? *cmd.ticks : (script.empty() ? 1 : script.back().tick + 1);
-  HeadlessRunner runner(library, rootSymbol, cmd.scale);
+  HeadlessRunner runner(library, game.rootSymbol, cmd.scale);
+  // On the virtual clock the rest loads before the first tick; its progress is still reported.
+  if (!loadRest(*library, files, game.loadProgress)) return 1;
   bool ok = runner.run(ticks, script);
   if (!cmd.screenshot.empty()) ok = runner.screenshot(cmd.screenshot) && ok;
   return ok ? 0 : 1;
 }
 
-constexpr const char* kIconSymbol = "AppIcon";
-
-int runWindowed(const CommandLine& cmd, const SymbolLibraryPtr& library, const std::string& rootSymbol) {
+int runWindowed(const CommandLine& cmd, const GameDescription& game, const std::shared_ptr<SymbolLibrary>& library,
+                const LibraryFiles& files) {
   Runtime runtime;
-  runtime.stage().addChild(library->create(rootSymbol));
+  runtime.stage().addChild(library->create(game.rootSymbol));
   DesktopOptions options;
   options.fullscreen = cmd.windowMode == CommandLine::WindowMode::Fullscreen;
   options.ticks = cmd.ticks;
   if (library->find(kIconSymbol)) options.icon = library->create(kIconSymbol);
   try {
     DesktopWindow window(runtime, options);
+    // The game plays on (the preloader shows) while the rest of the library loads.
+    bool loaded = loadRest(*library, files, [&](uint64_t bytesLoaded, uint64_t bytesTotal) {
+      if (game.loadProgress) game.loadProgress(bytesLoaded, bytesTotal);
+      if (!window.step()) throw LoadAbandoned{};
+    });
+    if (!loaded) return 1;
     window.run();
   } catch (const std::runtime_error& e) {
     std::cerr << "odelia: cannot open the game's window: " << e.what() << "\n";
     return 1;
+  } catch (const LoadAbandoned&) {
   }
   return 0;
 }
@@ -66,18 +108,23 @@ int runMode(const CommandLine& cmd, const GameDescription& game) {
   if (cmd.trace) Trace::toStandardError();
   if (cmd.seed) seedRandom(*cmd.seed);
   if (game.setUp) game.setUp(cmd);
-  std::shared_ptr<SymbolLibrary> library;
+  LibraryFiles files(cmd, game);
+  auto library = std::make_shared<SymbolLibrary>();
   try {
-    library = loadLibrary(cmd.library.empty() ? assetPath(game.libraryFile) : cmd.library);
+    library->loadFile(files.boot);
   } catch (const AssetError& e) {
-    std::cerr << "odelia: cannot start: " << e.what() << "\n";
+    reportAssetFault(e);
     return 1;
   }
-  if (!cmd.renderSymbol.empty())
-    return renderSymbolToPng(*library, cmd.renderSymbol, static_cast<int>(cmd.frame), cmd.scale, cmd.out) ? 0 : 1;
-  if (!cmd.contactSheet.empty()) return writeContactSheets(*library, cmd.contactSheet, cmd.scale) >= 0 ? 0 : 1;
-  if (!cmd.headless) return runWindowed(cmd, library, game.rootSymbol);
-  return runHeadless(cmd, library, game.rootSymbol);
+  bool review = !cmd.renderSymbol.empty() || !cmd.contactSheet.empty();
+  if (review) {
+    if (!loadRest(*library, files, {})) return 1;
+    if (!cmd.renderSymbol.empty())
+      return renderSymbolToPng(*library, cmd.renderSymbol, static_cast<int>(cmd.frame), cmd.scale, cmd.out) ? 0 : 1;
+    return writeContactSheets(*library, cmd.contactSheet, cmd.scale) >= 0 ? 0 : 1;
+  }
+  if (cmd.headless) return runHeadless(cmd, game, library, files);
+  return runWindowed(cmd, game, library, files);
 }
 
 }  // namespace

@@ -89,6 +89,8 @@ struct DesktopWindow::Parts {
   PinchTracker fingers;
   Letterbox box;
   bool running = true;
+  double lastStep = secondsNow();
+  uint64_t ticksRun = 0;
   bool swallowEnterUp = false;
   std::vector<double> frameSeconds;
 
@@ -133,35 +135,37 @@ void DesktopWindow::Parts::open() {
 }
 
 void DesktopWindow::run() {
-  Parts& p = *parts_;
-  double last = secondsNow();
-  uint64_t ticksRun = 0;
-  while (p.running) {
-    SDL_Event event;
-    if (p.hidden()) {
-      // Nothing to show: sleep on the event queue instead of spinning, and let the time go.
-      if (SDL_WaitEventTimeout(&event, 100)) p.handle(event);
-      last = secondsNow();
-    }
-    while (SDL_PollEvent(&event)) p.handle(event);
-    double now = secondsNow();
-    int due = p.hidden() ? 0 : p.pacer.ticksDue(now - last);
-    last = now;
-    for (int i = 0; i < due && p.running; ++i) {
-      p.runtime.tick();
-      if (p.options.ticks && ++ticksRun >= *p.options.ticks) p.running = false;
-    }
-    if (due > 0) {
-      p.updateCursor();
-      p.compose();
-      // The work of a frame: its ticks and its composition, not the wait for the display.
-      p.frameSeconds.push_back(secondsNow() - now);
-      SDL_RenderPresent(p.renderer.get());
-    } else if (!p.hidden()) {
-      SDL_Delay(static_cast<Uint32>(std::clamp(p.pacer.untilNextTick() * 1000, 1.0, 10.0)));
-    }
+  while (step()) {
+    if (!parts_->hidden() && parts_->pacer.untilNextTick() > 0)
+      SDL_Delay(static_cast<Uint32>(std::clamp(parts_->pacer.untilNextTick() * 1000, 1.0, 10.0)));
   }
-  p.reportFrameTimes();
+  parts_->reportFrameTimes();
+}
+
+bool DesktopWindow::step() {
+  Parts& p = *parts_;
+  SDL_Event event;
+  if (p.hidden()) {
+    // Nothing to show: sleep on the event queue instead of spinning, and let the time go.
+    if (SDL_WaitEventTimeout(&event, 100)) p.handle(event);
+    p.lastStep = secondsNow();
+  }
+  while (SDL_PollEvent(&event)) p.handle(event);
+  double now = secondsNow();
+  int due = p.hidden() ? 0 : p.pacer.ticksDue(now - p.lastStep);
+  p.lastStep = now;
+  for (int i = 0; i < due && p.running; ++i) {
+    p.runtime.tick();
+    if (p.options.ticks && ++p.ticksRun >= *p.options.ticks) p.running = false;
+  }
+  if (due > 0) {
+    p.updateCursor();
+    p.compose();
+    // The work of a frame: its ticks and its composition, not the wait for the display.
+    p.frameSeconds.push_back(secondsNow() - now);
+    SDL_RenderPresent(p.renderer.get());
+  }
+  return p.running;
 }
 
 void DesktopWindow::Parts::handle(const SDL_Event& e) {

@@ -28,6 +28,9 @@ class DesktopWindow {
 
   // Plays until the window closes or the ticks run out.
   void run();
+  // One turn of the loop: events, the ticks that are due, a frame. False once the window has
+  // closed or the ticks have run out. Lets the game go on while a long job (loading) runs.
+  bool step();
 
  private:
   struct Parts;

@@ -80,7 +80,10 @@ std::optional<std::string> ElementReader::take(const char* name) {
 }
 
 std::string ElementReader::describe(const char* name) const {
-  return "<" + std::string(element_.name()) + "> attribute '" + name + "'";
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on the chained operator+ form here.
+  std::string text = "<";
+  text.append(element_.name()).append("> attribute '").append(name).append("'");
+  return text;
 }
 
 std::string ElementReader::required(const char* name) {

@@ -1,0 +1,31 @@
+#include "platform/os/os_settings.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+OsSettings fromEnvironment() {
+  OsSettings settings;
+  settings.saveFolder = environment("ODELIA_SAVE_FOLDER");
+  settings.cupsServer = environment("ODELIA_CUPS_SERVER");
+  settings.printQueue = environment("ODELIA_PRINT_QUEUE");
+  settings.printWithoutDialog = environment("ODELIA_PRINT_NO_DIALOG") == "1";
+  settings.runtimeVersion = environment("ODELIA_RUNTIME_VERSION");
+  return settings;
+}
+
+}  // namespace
+
+OsSettings& OsSettings::get() {
+  static OsSettings settings = fromEnvironment();
+  return settings;
+}
+
+}  // namespace platform
