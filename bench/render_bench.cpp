@@ -132,7 +132,7 @@ BENCHMARK(BM_FirstFrameSoftware)->Unit(benchmark::kMillisecond);
 void BM_RasterizeSvgShape(benchmark::State& state) {
   GraphicPtr flower = makeSvgGraphic(flowerSvg("#E8739E"), "flower");
   double scale = double(state.range(0));
-  render::RasterGeometry geometry = render::RasterGeometry::cover(flower->bounds(true), {scale, scale});
+  render::RasterGeometry geometry = render::RasterGeometry::cover(flower->bounds(true), render::Scale{scale, scale});
   for (auto _ : state) benchmark::DoNotOptimize(render::rasterizeGraphic(*flower, geometry));
   state.SetLabel(std::to_string(geometry.width) + "x" + std::to_string(geometry.height) + " px");
 }
@@ -143,7 +143,7 @@ void BM_RasterizeText(benchmark::State& state) {
   format.font = "Lobster";
   format.size = 36;
   GraphicPtr text = makeTextGraphic("Odelia's Big Day", format, 300, 50, true);
-  render::RasterGeometry geometry = render::RasterGeometry::cover(text->bounds(true), {1, 1});
+  render::RasterGeometry geometry = render::RasterGeometry::cover(text->bounds(true), render::Scale{1, 1});
   for (auto _ : state) benchmark::DoNotOptimize(render::rasterizeGraphic(*text, geometry));
 }
 BENCHMARK(BM_RasterizeText)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "platform/app/asset_review.h"
+#include "platform/audio/audio_system.h"
 #include "platform/app/desktop_window.h"
 #include "platform/app/headless_runner.h"
 #include "platform/os/asset_path.h"
@@ -10,6 +11,7 @@
 #include "platform/os/url.h"
 #include "platform/os/random.h"
 #include "platform/trace.h"
+#include "platform/tween/tween.h"
 
 namespace platform {
 
@@ -70,6 +72,10 @@ int runHeadless(const CommandLine& cmd, const GameDescription& game, const std::
   OsSettings& os = OsSettings::get();
   os.printWithoutDialog = true;
   if (os.saveFolder.empty()) os.saveFolder = ".";
+  if (!cmd.audioOut.empty() && !AudioSystem::instance().recordTo(cmd.audioOut)) {
+    std::cerr << "odelia: cannot write the mix to " << cmd.audioOut << "\n";
+    return 1;
+  }
   uint64_t ticks = cmd.ticks ? *cmd.ticks : (script.empty() ? 1 : script.back().tick + 1);
   HeadlessRunner runner(library, game.rootSymbol, cmd.scale);
   // On the virtual clock the rest loads before the first tick; its progress is still reported.
@@ -87,6 +93,7 @@ int runWindowed(const CommandLine& cmd, const GameDescription& game, const std::
   options.fullscreen = cmd.windowMode == CommandLine::WindowMode::Fullscreen;
   options.ticks = cmd.ticks;
   if (library->find(kIconSymbol)) options.icon = library->create(kIconSymbol);
+  AudioSystem::instance().openDevice();
   try {
     DesktopWindow window(runtime, options);
     // The game plays on (the preloader shows) while the rest of the library loads.
@@ -144,12 +151,17 @@ int runApplication(int argc, const char* const argv[], const GameDescription& ga
     std::cout << "Odelia's Big Day " << ODELIA_VERSION << "\n";
     return 0;
   }
+  int status = 1;
   try {
-    return runMode(cmd, game);
+    status = runMode(cmd, game);
   } catch (const std::exception& e) {
     std::cerr << "odelia: " << e.what() << "\n";
-    return 1;
   }
+  // Before anything else is torn down: tweens hold their objects, the audio system its channels
+  // and the WAV file being written.
+  Tween::killAll();
+  AudioSystem::instance().shutdown();
+  return status;
 }
 
 }  // namespace platform

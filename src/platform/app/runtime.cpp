@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/audio/audio_system.h"
 #include "platform/display/movie_clip.h"
 #include "platform/tween/tween.h"
 
@@ -40,6 +41,8 @@ void Runtime::tick() {
     if (clip->stage()) clip->runPendingFrameScript();
   broadcast(Event::EXIT_FRAME);
   if (stage_->takeInvalidation()) broadcast(Event::RENDER);
+  // Sound ends and sample-data requests reach the game here; a null device mixes one tick.
+  AudioSystem::instance().tick();
   ++ticks_;
 }
 

@@ -6,7 +6,8 @@
 //   4. enter frame is broadcast;
 //   5. children new on the frame are built and announced; frame constructed is broadcast;
 //   6. frame scripts run, parents before children; exit frame is broadcast;
-//   7. render is broadcast if the stage was invalidated. Drawing is the front end's business.
+//   7. render is broadcast if the stage was invalidated; sound notices are dispatched. Drawing is
+//      the front end's business.
 
 #include <cstdint>
 #include <memory>

@@ -1,0 +1,106 @@
+#include "core/movie_button.h"
+
+#include <climits>
+
+#include "shell/base_main.h"
+#include "sound/sound_list.h"
+#include "sound/sound_track.h"
+
+namespace odelia {
+
+namespace {
+
+constexpr int kAheadOfEveryListener = INT_MAX;
+constexpr const char* kClickSound = "Click";
+
+MovieButton* asButton(platform::DisplayObject* object, std::string_view path) {
+  auto* button = dynamic_cast<MovieButton*>(object);
+  if (object && !button)
+    platform::Trace::write("'" + std::string(path) + "' is not a clip button; its callback is not set");
+  return button;
+}
+
+}  // namespace
+
+void MovieButton::construct() {
+  Entity::construct();
+  setUseHandCursor(true);
+  stop();
+  using platform::MouseEvent;
+  const auto click = listener(&MovieButton::handleClick);
+  listenWhileVisible(this, MouseEvent::MOUSE_DOWN, click, false, kAheadOfEveryListener);
+  listenWhileVisible(this, MouseEvent::MOUSE_UP, click, false, kAheadOfEveryListener);
+  if (BaseMain::currentVersion() == BaseMain::FLASH_VERSION) {
+    const auto roll = listener(&MovieButton::handleRoll);
+    listenWhileVisible(this, MouseEvent::MOUSE_OVER, roll, false, kAheadOfEveryListener);
+    listenWhileVisible(this, MouseEvent::MOUSE_OUT, roll, false, kAheadOfEveryListener);
+  } else {
+    rollFrameNumber = 1;
+  }
+}
+
+void MovieButton::setButtonClick(platform::DisplayObject* button, Callback callback) {
+  if (!callback) return;
+  if (auto* target = asButton(button, button ? button->name() : "")) target->clickFunction = std::move(callback);
+}
+
+void MovieButton::removeButtonClick(platform::DisplayObject* button) {
+  if (auto* target = asButton(button, button ? button->name() : "")) target->clickFunction = nullptr;
+}
+
+void MovieButton::setButtonNameClick(platform::DisplayObject* container, std::string_view path, Callback callback) {
+  if (auto* target = asButton(Util::getDisplayObjectByPath(container, path).get(), path))
+    target->clickFunction = std::move(callback);
+}
+
+void MovieButton::removeButtonNameClick(platform::DisplayObject* container, std::string_view path) {
+  setButtonNameClick(container, path, nullptr);
+}
+
+void MovieButton::setEnabled(bool enabled) {
+  enabled_ = enabled;
+  setMouseEnabled(enabled);
+  setUseHandCursor(enabled);
+}
+
+void MovieButton::handleClick(platform::MouseEvent& event) {
+  if (!enabled_) return;
+  if (event.type() == platform::MouseEvent::MOUSE_DOWN) {
+    SoundList::singleton().getSound(kClickSound)->play();
+    showFrame(clickFrameNumber);
+  } else if (event.type() == platform::MouseEvent::MOUSE_UP) {
+    showFrame(rollFrameNumber);
+    // A copy: the callback may replace itself (or take the button away) while it runs.
+    if (Callback callback = clickFunction) callback(event);
+  }
+}
+
+void MovieButton::handleRoll(platform::MouseEvent& event) {
+  if (!enabled_) return;
+  const bool over = event.type() == platform::MouseEvent::MOUSE_OVER;
+  showFrame(over ? rollFrameNumber : normalFrameNumber);
+  if (Callback callback = over ? rollInFunction : rollOutFunction) callback(event);
+}
+
+void MovieButton::showFrame(int frame) {
+  if (frame != 0) gotoAndStop(frame);
+}
+
+MovieButtonCheck::MovieButtonCheck() { normalFrameNumber = rollFrameNumber = clickFrameNumber = 0; }
+
+void MovieButtonCheck::setChecked(bool checked) {
+  checked_ = checked;
+  gotoAndStop(checked ? 1 : 2);
+}
+
+void MovieButtonCheck::handleClick(platform::MouseEvent& event) {
+  MovieButton::handleClick(event);
+  if (enabled() && event.type() == platform::MouseEvent::MOUSE_UP) setChecked(!checked_);
+}
+
+void MovieButtonDisabled::setEnabled(bool enabled) {
+  MovieButton::setEnabled(enabled);
+  showFrame(enabled ? normalFrameNumber : disabledFrameNumber);
+}
+
+}  // namespace odelia

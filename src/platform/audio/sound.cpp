@@ -1,0 +1,62 @@
+#include "platform/audio/sound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <future>
+
+#include "platform/audio/audio_system.h"
+#include "platform/audio/pcm_data.h"
+#include "platform/audio/vorbis_decoder.h"
+#include "platform/trace.h"
+
+namespace platform {
+
+Sound::Sound(Passkey, std::shared_ptr<const PcmData> pcm) : pcm_(std::move(pcm)) {}
+
+std::shared_ptr<Sound> Sound::load(const std::string& path) { return loadAll({path}).front(); }
+
+std::vector<std::shared_ptr<Sound>> Sound::loadAll(const std::vector<std::string>& paths) {
+  std::vector<std::future<DecodedSound>> decoding;
+  for (const auto& path : paths) decoding.push_back(std::async(std::launch::async, decodeOggVorbis, path));
+  std::vector<std::shared_ptr<Sound>> sounds;
+  for (auto& pending : decoding) {
+    DecodedSound decoded = pending.get();
+    if (decoded.pcm) {
+      sounds.push_back(std::make_shared<Sound>(Passkey{}, decoded.pcm));
+    } else {
+      Trace::write("sound not loaded: " + decoded.error);
+      sounds.push_back(nullptr);
+    }
+  }
+  return sounds;
+}
+
+std::shared_ptr<Sound> Sound::fromFrames(const std::vector<float>& interleaved) {
+  return std::make_shared<Sound>(Passkey{}, std::make_shared<const PcmData>(PcmData::fromFloats(interleaved)));
+}
+
+std::shared_ptr<SoundChannel> Sound::play(double startMs, int repeats) const {
+  if (!pcm_) return nullptr;
+  auto startFrame = static_cast<size_t>(std::llround(millisecondsToFrames(std::max(startMs, 0.0))));
+  return AudioSystem::instance().startSound(pcm_, startFrame, repeats);
+}
+
+size_t Sound::extract(std::vector<float>& target, size_t frames, size_t startFrame) const {
+  if (!pcm_ || startFrame >= pcm_->frames()) return 0;
+  size_t count = std::min(frames, pcm_->frames() - startFrame);
+  size_t at = target.size();
+  target.resize(at + 2 * count);
+  for (size_t i = 0; i < count; ++i) {
+    target[at + 2 * i] = pcm_->left(startFrame + i);
+    target[at + 2 * i + 1] = pcm_->right(startFrame + i);
+  }
+  return count;
+}
+
+size_t Sound::frames() const { return pcm_ ? pcm_->frames() : 0; }
+
+double Sound::length() const { return framesToMilliseconds(static_cast<double>(frames())); }
+
+void Sound::close() { pcm_.reset(); }
+
+}  // namespace platform

@@ -1,0 +1,7 @@
+#include "shell/feed_items.h"
+
+namespace odelia {
+
+void requestFeedItems(const std::function<void(const FeedItems&)>& ready) { ready(FeedItems{}); }
+
+}  // namespace odelia

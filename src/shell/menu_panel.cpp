@@ -1,0 +1,110 @@
+#include "shell/menu_panel.h"
+
+#include <algorithm>
+
+#include "platform/tween/tween.h"
+#include "shell/base_main.h"
+#include "shell/thumb_button.h"
+#include "sound/sound_list.h"
+
+namespace odelia {
+
+namespace {
+
+constexpr double kPopInSeconds = 0.5;
+constexpr double kPulseSeconds = 1;
+constexpr double kPulseScale = 0.9;
+
+platform::TweenValues scaleTo(double scale) { return {{"scaleX", scale}, {"scaleY", scale}}; }
+
+}  // namespace
+
+void MenuPanel::construct() {
+  Entity::construct();
+  stop();
+}
+
+void MenuPanel::create() {
+  Entity::create();
+  initializePanel();
+}
+
+void MenuPanel::destroy() {
+  for (const auto& thumb : thumbs())
+    if (thumb) platform::Tween::killTweensOf(thumb.get());
+  Entity::destroy();
+}
+
+void MenuPanel::initializePanel() {
+  MovieButton::setButtonNameClick(this, LOGO_BUTTON, BaseMain::callback(&BaseMain::handleLogoClick));
+  MovieButton::setButtonNameClick(this, GAMES_BUTTON, BaseMain::callback(&BaseMain::handleGamesClick));
+  MovieButton::setButtonNameClick(
+      this, MUSIC_BUTTON, [](platform::MouseEvent& click) { SoundList::singleton().handleGlobalChange(&click); });
+  if (!SoundList::singleton().isMusicPlaying)
+    if (auto music = platform::childAs<MovieButtonCheck>(*this, MUSIC_BUTTON)) music->setChecked(false);
+  initializeThumbs();
+}
+
+MenuPanel::Thumbs MenuPanel::thumbs() const {
+  Thumbs found;
+  for (int i = 0; i < THUMB_COUNT; ++i)
+    found[i] = platform::childAs<MovieButton>(*this, THUMB_TAG + std::to_string(i + 1));
+  return found;
+}
+
+void MenuPanel::initializeThumbs() {
+  const Thumbs found = thumbs();
+  if (!std::all_of(found.begin(), found.end(), [](const auto& thumb) { return thumb != nullptr; })) return;
+  for (const auto& thumb : found) thumb->setVisible(false);
+  std::weak_ptr<MenuPanel> self = std::static_pointer_cast<MenuPanel>(this->self());
+  requestFeedItems([self](const FeedItems& feed) {
+    if (auto panel = self.lock()) panel->makeThumbs(feed);
+  });
+}
+
+void MenuPanel::makeThumbs(const FeedItems& feed) {
+  const Thumbs found = thumbs();
+  for (int i = 0; i < THUMB_COUNT; ++i) {
+    MovieButton* thumb = found[i].get();
+    if (!thumb || thumb->clickFunction) continue;
+    if (!feed.hasAddress) {
+      setFinalThumb(*thumb);
+    } else if (i < static_cast<int>(feed.thumbs.size()) && feed.thumbs[i].picture && !feed.thumbs[i].link.empty()) {
+      fillThumb(*thumb, feed.thumbs[i]);
+      setFinalThumb(*thumb);
+    }
+  }
+}
+
+void MenuPanel::fillThumb(MovieButton& thumb, const FeedThumb& item) {
+  while (thumb.numChildren() > 1) thumb.removeChildAt(thumb.numChildren() - 1);
+  thumb.setProperty(ThumbButton::THUMB_LINK, item.link);
+  const double width = thumb.numberProperty(ThumbButton::PICTURE_WIDTH).value_or(ThumbButton::DEFAULT_PICTURE_WIDTH);
+  const double height = thumb.numberProperty(ThumbButton::PICTURE_HEIGHT).value_or(ThumbButton::DEFAULT_PICTURE_HEIGHT);
+  item.picture->setWidth(width);
+  item.picture->setHeight(height);
+  item.picture->setPosition({-width / 2, -height / 2});
+  thumb.addChild(item.picture);
+}
+
+void MenuPanel::setFinalThumb(MovieButton& thumb) {
+  thumb.setVisible(true);
+  thumb.setScale(0);
+  thumb.setUseHandCursor(true);
+  thumb.setMouseChildren(false);
+  thumb.clickFunction = BaseMain::callback(&BaseMain::handleThumbClick);
+  animate(thumb.self());
+}
+
+void MenuPanel::animate(const std::shared_ptr<platform::DisplayObject>& thumb) {
+  if (!thumb) return;
+  std::weak_ptr<platform::DisplayObject> pulsing = thumb;
+  platform::Tween::to(thumb, kPopInSeconds, {.properties = scaleTo(1), .onComplete = [pulsing] {
+                                               if (auto target = pulsing.lock())
+                                                 platform::Tween::to(
+                                                     target, kPulseSeconds,
+                                                     {.properties = scaleTo(kPulseScale), .repeat = -1, .yoyo = true});
+                                             }});
+}
+
+}  // namespace odelia

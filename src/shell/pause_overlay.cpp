@@ -1,0 +1,101 @@
+#include "shell/pause_overlay.h"
+
+#include "platform/tween/tween.h"
+#include "shell/base_main.h"
+
+namespace odelia {
+
+namespace {
+
+constexpr double kFadeInSeconds = 0.5;
+constexpr double kDropSeconds = 0.7;
+constexpr double kPopSeconds = 0.5;
+constexpr double kRiseSeconds = 0.5;
+constexpr double kFadeOutSeconds = 0.5;
+
+}  // namespace
+
+std::shared_ptr<PauseOverlay> PauseOverlay::attach(MenuPanel& screen) {
+  auto overlay = std::make_shared<PauseOverlay>(Passkey{}, screen);
+  overlay->wire();
+  return overlay;
+}
+
+PauseOverlay::PauseOverlay(Passkey, MenuPanel& screen)
+    : screen_(std::static_pointer_cast<MenuPanel>(screen.self())),
+      overlay_(platform::childAs<platform::DisplayObjectContainer>(screen, PAUSE_POP_UP)) {
+  if (auto overlay = overlay_.lock()) panel_ = platform::childAs<platform::DisplayObjectContainer>(*overlay, POP_UP);
+  if (auto panel = panel_.lock())
+    for (const char* name : {RESUME_BUTTON, MORE_GAMES_BUTTON, FACEBOOK_BUTTON, LOGO_BUTTON})
+      if (auto button = platform::childAs<MovieButton>(*panel, name)) panelButtons_.push_back(button);
+}
+
+void PauseOverlay::wire() {
+  auto screen = screen_.lock();
+  auto overlay = overlay_.lock();
+  auto panel = panel_.lock();
+  if (!screen || !overlay || !panel) return;
+  auto self = shared_from_this();
+  MovieButton::setButtonClick(screen->getChildByName(PAUSE_BUTTON).get(), MovieButton::bind(self, &PauseOverlay::open));
+  MovieButton::setButtonClick(panel->getChildByName(RESUME_BUTTON).get(),
+                              MovieButton::bind(self, &PauseOverlay::close));
+  MovieButton::setButtonClick(panel->getChildByName(MORE_GAMES_BUTTON).get(),
+                              BaseMain::callback(&BaseMain::handleGamesClick));
+  MovieButton::setButtonClick(panel->getChildByName(FACEBOOK_BUTTON).get(),
+                              BaseMain::callback(&BaseMain::handleFacebookPause));
+  MovieButton::setButtonClick(panel->getChildByName(LOGO_BUTTON).get(), BaseMain::callback(&BaseMain::handleLogoClick));
+  overlay->setVisible(false);
+  panel->setY(RESTING_Y);
+}
+
+void PauseOverlay::open(platform::MouseEvent&) {
+  auto screen = screen_.lock();
+  auto overlay = overlay_.lock();
+  if (!screen || !overlay) return;
+  screen->setGameZone(PAUSE_ZONE);
+  overlay->setVisible(true);
+  overlay->setAlpha(0);
+  for (const auto& weak : panelButtons_)
+    if (auto button = weak.lock()) button->setScale(0);
+  platform::Tween::to(overlay, kFadeInSeconds, {.properties = {{"alpha", 1}}, .onComplete = [weak = weak_from_this()] {
+                                                  if (auto self = weak.lock()) self->dropPanel();
+                                                }});
+}
+
+void PauseOverlay::dropPanel() {
+  auto panel = panel_.lock();
+  if (!panel) return;
+  platform::Tween::to(
+      panel, kDropSeconds,
+      {.properties = {{"y", SHOWN_Y}}, .ease = platform::easing::bounceOut, .onComplete = [weak = weak_from_this()] {
+         if (auto self = weak.lock()) self->popButtons();
+       }});
+}
+
+void PauseOverlay::popButtons() {
+  for (const auto& weak : panelButtons_)
+    if (auto button = weak.lock())
+      platform::Tween::to(button, kPopSeconds, {.properties = {{"scaleX", 1}, {"scaleY", 1}}});
+}
+
+void PauseOverlay::close(platform::MouseEvent&) {
+  auto screen = screen_.lock();
+  auto panel = panel_.lock();
+  if (!screen || !panel) return;
+  screen->setGameZone("");
+  platform::Tween::to(
+      panel, kRiseSeconds,
+      {.properties = {{"y", RESTING_Y}}, .ease = platform::easing::bounceIn, .onComplete = [weak = weak_from_this()] {
+         if (auto self = weak.lock()) self->fadeOut();
+       }});
+}
+
+void PauseOverlay::fadeOut() {
+  auto overlay = overlay_.lock();
+  if (!overlay) return;
+  platform::Tween::to(overlay, kFadeOutSeconds, {.properties = {{"alpha", 0}}, .onComplete = [weak = overlay_] {
+                                                   if (auto hidden = weak.lock()) hidden->setVisible(false);
+                                                 }});
+}
+
+}  // namespace odelia

@@ -1,0 +1,58 @@
+#include "shell/titlescreen.h"
+
+#include <utility>
+
+#include "platform/tween/tween.h"
+#include "shell/const.h"
+#include "shell/game.h"
+#include "shell/transition.h"
+
+namespace odelia {
+
+namespace {
+
+constexpr double kPopInAfter = 0.5;
+constexpr double kPopSeconds = 0.5;
+
+// Each button starts its pop-in this many seconds after the pop-in begins.
+constexpr std::pair<const char*, double> kPopIn[] = {{MenuPanel::LOGO_BUTTON, 0},
+                                                     {MenuPanel::GAMES_BUTTON, 0.2},
+                                                     {Titlescreen::CREDITS_BUTTON, 0.4},
+                                                     {MenuPanel::MUSIC_BUTTON, 1},
+                                                     {Titlescreen::PLAY_BUTTON, 1.2}};
+
+}  // namespace
+
+void Titlescreen::construct() {
+  MenuPanel::construct();
+  setGameZone("");
+}
+
+void Titlescreen::create() {
+  MenuPanel::create();
+  auto self = std::static_pointer_cast<Titlescreen>(this->self());
+  MovieButton::setButtonNameClick(this, PLAY_BUTTON, MovieButton::bind(self, &Titlescreen::handlePlayClick));
+  MovieButton::setButtonNameClick(this, CREDITS_BUTTON, MovieButton::bind(self, &Titlescreen::handleCreditsClick));
+  for (const auto& [name, delay] : kPopIn)
+    if (auto button = getChildByName(name)) button->setScale(0);
+  platform::Tween::delayedCall(kPopInAfter, [weak = std::weak_ptr<Titlescreen>(self)] {
+    if (auto title = weak.lock(); title && title->created()) title->popIn();
+  });
+}
+
+void Titlescreen::popIn() {
+  for (const auto& [name, delay] : kPopIn)
+    if (auto button = getChildByName(name))
+      platform::Tween::to(button, kPopSeconds, {.properties = {{"scaleX", 1}, {"scaleY", 1}}, .delay = delay});
+}
+
+void Titlescreen::handlePlayClick(platform::MouseEvent&) {
+  if (Const::SKIP_FACIAL)
+    Transition::start(Game::MAKEOVER_TAG, MAKEOVER_VARIANT);
+  else
+    Transition::start(Game::RACEGAME_TAG, RACE_VARIANT);
+}
+
+void Titlescreen::handleCreditsClick(platform::MouseEvent&) { Transition::start(Game::CREDITS_TAG, CREDITS_VARIANT); }
+
+}  // namespace odelia

@@ -1,0 +1,45 @@
+#include "sound/game_sounds.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/audio/sound.h"
+#include "platform/os/asset_path.h"
+#include "sound/sound_track.h"
+
+namespace odelia {
+
+namespace {
+
+struct Registration {
+  const char* name;
+  double volume;
+};
+
+// In the order of registration: the music first, then the effects.
+const std::vector<Registration> MUSIC{{"Music", 0}, {"Music2", 0}, {"Music3", 0.2}};
+const std::vector<Registration> EFFECTS{{"Click", 0.3}, {"Cling", 0.1}, {"CollectCoin", 0.2}};
+
+std::vector<std::shared_ptr<SoundTrack>> add(SoundList& registry, const std::vector<Registration>& sounds, bool music) {
+  std::vector<std::string> paths;
+  for (const Registration& sound : sounds) paths.push_back(platform::assetPath(std::string("sounds/") + sound.name + ".ogg"));
+  std::vector<std::shared_ptr<platform::Sound>> loaded = platform::Sound::loadAll(paths);
+  std::vector<std::shared_ptr<SoundTrack>> tracks;
+  for (size_t i = 0; i < sounds.size(); ++i)
+    tracks.push_back(registry.addSound(loaded[i], sounds[i].name, music, sounds[i].volume));
+  return tracks;
+}
+
+}  // namespace
+
+void registerGameSounds(SoundList& registry) {
+  for (const auto& track : add(registry, MUSIC, true)) track->loop();
+  add(registry, EFFECTS, false);
+}
+
+void muteAtStart(SoundList& registry) {
+  registry.stopMusic();
+  registry.stopSounds();
+}
+
+}  // namespace odelia

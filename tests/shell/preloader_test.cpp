@@ -1,0 +1,123 @@
+// The preloader on a root made in code: the loading bar with and without byte counts, its own
+// timeline and its buttons.
+
+#include "shell/asset_loading.h"
+#include "shell/preloader_splash.h"
+#include "shell/shell_test_support.h"
+
+using namespace odelia;
+using namespace shell_test;
+
+namespace {
+
+constexpr int kBarFrames = 50;
+
+class PreloaderTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    platform::ClassRegistry::instance().define<CountingRoot>("CountingRoot");
+    library->add(clipDef("Bar", kBarFrames, {}));
+    library->add(boxClip("Zone", ""));
+    library->add(clipDef(
+        "Splash", PreloaderSplash::LAST_FRAME,
+        {{"bar", {key(1, {place("Bar", "loadingBar", 400, 500)})}},
+         {"zone", {key(1, {place("Zone", "clickZone", 100, 100)})}},
+         {"buttons", {key(1, {place("MovieButton", "button2", 700, 100)})}},
+         {"play", {key(1, {}), key(PreloaderSplash::BUTTONS_FRAME, {place("MovieButton", "playButton", 400, 300)})}}},
+        {}, "PreloaderSplash"));
+    library->add(clipDef("Game", 1, {}));
+    library->add(clipDef(
+        "Root", 3, {{"main", {key(1, {}), key(2, {place("Splash", "preloader")}), key(3, {place("Game", "game")})}}},
+        {}, "CountingRoot"));
+    AssetLoading::instance().report(0, 0);
+    root = show<CountingRoot>("Root", 0, 0);
+    while (!preloader() && root->currentFrame() < 3) ticks();
+    ASSERT_TRUE(preloader());
+  }
+  void TearDown() override {
+    AssetLoading::instance().report(0, 0);
+    ShellTest::TearDown();
+  }
+
+  std::shared_ptr<PreloaderSplash> preloader() const { return platform::childAs<PreloaderSplash>(*root, "preloader"); }
+  int barFrame() const { return platform::childAs<platform::MovieClip>(*preloader(), "loadingBar")->currentFrame(); }
+  // Ticks until the bar completes; returns how many it took.
+  int ticksToComplete() {
+    int count = 0;
+    while (!preloader()->loadComplete && count < 1000) {
+      ticks();
+      ++count;
+    }
+    return count;
+  }
+
+  std::shared_ptr<CountingRoot> root;
+};
+
+TEST_F(PreloaderTest, AFileAlreadyLoadedShowsTheWholeBarOneFrameATick) {
+  AssetLoading::instance().report(1000, 1000);
+  EXPECT_EQ(ticksToComplete(), kBarFrames - 1);
+  EXPECT_EQ(barFrame(), kBarFrames);
+  EXPECT_EQ(root->currentFrame(), 2) << "the preloader holds the root";
+  seconds(5);
+  EXPECT_EQ(preloader()->currentFrame(), PreloaderSplash::BUTTONS_FRAME);
+}
+
+TEST_F(PreloaderTest, WithoutByteCountsTheBarFillsAndCompletesTheTickAfter) {
+  EXPECT_EQ(ticksToComplete(), kBarFrames);
+  EXPECT_EQ(barFrame(), kBarFrames);
+}
+
+TEST_F(PreloaderTest, TheBarFollowsTheBytesLoaded) {
+  AssetLoading::instance().report(0, 1000);
+  ticks(10);
+  EXPECT_EQ(barFrame(), 1) << "nothing loaded holds the bar";
+  AssetLoading::instance().report(500, 1000);
+  ticks(100);
+  EXPECT_EQ(barFrame(), 25);
+  EXPECT_FALSE(preloader()->loadComplete);
+  AssetLoading::instance().report(999, 1000);
+  ticks(100);
+  EXPECT_EQ(barFrame(), kBarFrames);
+  EXPECT_FALSE(preloader()->loadComplete) << "the bar completes only on the whole file";
+  AssetLoading::instance().report(1000, 1000);
+  ticks();
+  EXPECT_TRUE(preloader()->loadComplete);
+}
+
+TEST_F(PreloaderTest, ThePlayButtonAppearsLateAndOneClickMovesTheRootOnOnce) {
+  ticksToComplete();
+  seconds(5);
+  auto play = preloader()->getChildByName(PreloaderSplash::PLAY_BUTTON);
+  ASSERT_TRUE(play);
+  click(*play);
+  EXPECT_EQ(root->currentFrame(), 3);
+  EXPECT_FALSE(preloader());
+  ticks(5);
+  EXPECT_EQ(root->currentFrame(), 3);
+}
+
+TEST_F(PreloaderTest, TheOtherClickableAreasOpenTheGamesLink) {
+  ticks();
+  click(*preloader()->getChildByName(PreloaderSplash::CLICK_ZONE));
+  click(*preloader()->getChildByName("button2"));
+  EXPECT_EQ(root->games, 2);
+  EXPECT_TRUE(preloader()->getChildByName(PreloaderSplash::CLICK_ZONE)->useHandCursor());
+}
+
+TEST_F(PreloaderTest, TheRootDrawsItsMaskOnceLoadingIsComplete) {
+  library->add(clipDef("MaskHolder", 1, {}));
+  library->add(clipDef("MaskedRoot", 1, {{"mask", {key(1, {place("MaskHolder", "mainMask")})}}}, {}, "CountingRoot"));
+  AssetLoading::instance().report(10, 1000);
+  auto masked = show<CountingRoot>("MaskedRoot", 0, 0);
+  auto holder = platform::childAs<platform::DisplayObjectContainer>(*masked, BaseMain::MAIN_MASK);
+  EXPECT_EQ(holder->numChildren(), 0);
+  AssetLoading::instance().report(1000, 1000);
+  ASSERT_EQ(holder->numChildren(), 1);
+  const platform::Rect drawn = holder->getChildAt(0)->getBounds(holder.get());
+  EXPECT_EQ(drawn.width, platform::Stage::WIDTH);
+  EXPECT_EQ(drawn.height, platform::Stage::HEIGHT);
+}
+
+}  // namespace

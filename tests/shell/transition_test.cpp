@@ -1,0 +1,234 @@
+// The transition clip and its four kinds of animation, on a game clip and transition made in code.
+
+#include "shell/transition.h"
+
+#include "shell/game.h"
+#include "shell/race_go.h"
+#include "shell/shell_test_support.h"
+#include "shell/transition_animation.h"
+
+using namespace odelia;
+using namespace shell_test;
+
+namespace {
+
+const std::vector<std::string> kLabels = {"Titlescreen",    "RaceGame",       "Credits",       "Facial",
+                                          "Haircial",       "Makeover",       "HiddenObjects", "FlowerShop",
+                                          "FinalEndScreen", "HiddenObjects2", "Empty"};
+// The kind of the "anim" of each transition frame, 1 to 8.
+const std::vector<std::string> kAnimOfFrame = {"AnimA", "AnimB", "AnimC", "AnimD", "AnimA", "AnimA", "AnimB", "AnimA"};
+constexpr double kNextXInArt = 100;
+
+class TransitionTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    library->add(clipDef("AnimA", 53, {}, {}, "TransitionAnimA"));
+    library->add(clipDef("AnimB", 99, {}, {}, "TransitionAnimB"));
+    library->add(clipDef("AnimC", 18, {}, {}, "TransitionAnimC"));
+    library->add(clipDef("AnimD", 3, {}, {}, "TransitionAnimD"));
+    library->add(boxClip("Deco", ""));
+    addGame();
+    addTransition();
+    root = makeRoot();
+    runtime.stage().addChild(root);
+    game = library->createAs<Game>("TestGame");
+    root->addChild(game);
+    transition = library->createAs<FlashTransition>("TestTransition");
+    root->addChild(transition);
+    RaceGo::gogo = false;
+  }
+
+  void addGame() {
+    std::vector<platform::Keyframe> keys;
+    std::vector<platform::FrameLabel> labels;
+    for (size_t i = 0; i < kLabels.size(); ++i) {
+      const int frame = static_cast<int>(i) + 1;
+      labels.push_back({kLabels[i], frame});
+      library->add(clipDef("Screen_" + kLabels[i], 1, {}, {}, "MenuPanel"));
+      keys.push_back(key(frame, {place("Screen_" + kLabels[i], "screen")}));
+    }
+    library->add(clipDef("TestGame", static_cast<int>(kLabels.size()), {{"screens", keys}}, labels, "Game"));
+  }
+
+  // Eight frames: each its "anim", a next button (none on frame 6), a games button, a "UI" and a
+  // "deco_clip" decoration; the six thumbnails on frame 1 only.
+  void addTransition() {
+    std::vector<platform::Keyframe> anims, nexts, standard;
+    for (int frame = 1; frame <= 8; ++frame) {
+      anims.push_back(key(frame, {place(kAnimOfFrame[frame - 1], "anim")}));
+      nexts.push_back(key(
+          frame, frame == 6 ? std::vector<platform::Placement>{}
+                            : std::vector<platform::Placement>{place("MovieButton", "next_button", kNextXInArt, 500)}));
+    }
+    std::vector<platform::Placement> thumbs;
+    for (int i = 1; i <= 6; ++i) thumbs.push_back(place("MovieButton", "thumb" + std::to_string(i), 60.0 * i, 100));
+    library->add(clipDef("TestTransition", 8,
+                         {{"anim", anims},
+                          {"next", nexts},
+                          {"standard",
+                           {key(1, {place("MovieButton", "games_button", 700, 60), place("Deco", "UI", 400, 300),
+                                    place("Deco", "deco_clip", 200, 300)})}},
+                          {"thumbs", {key(1, thumbs), key(2, {})}}},
+                         {}, "FlashTransition"));
+  }
+
+  std::string label() const { return game->currentLabel(); }
+  int animFrame() const { return transition->animation()->currentFrame(); }
+  // Ticks until the animation shows the frame (at most a few seconds of them).
+  void untilAnimFrame(int frame) {
+    for (int i = 0; i < 200 && animFrame() != frame; ++i) ticks();
+    ASSERT_EQ(animFrame(), frame);
+  }
+  std::string screenSymbol() const { return platform::childAs<platform::MovieClip>(*game, "screen")->symbol()->name; }
+  std::shared_ptr<MovieButton> nextButton() const {
+    return platform::childAs<MovieButton>(*transition, FlashTransition::NEXT_BUTTON);
+  }
+  platform::DisplayObjectPtr child(const std::string& name) const { return transition->getChildByName(name); }
+
+  std::shared_ptr<CountingRoot> root;
+  std::shared_ptr<Game> game;
+  std::shared_ptr<FlashTransition> transition;
+};
+
+TEST(TransitionFrames, TheScreenBeingLeftChoosesTheFrame) {
+  struct Case {
+    const char* leaving;
+    std::optional<int> variant;
+    std::optional<int> frame;
+  };
+  const Case cases[] = {{"Titlescreen", 7, 7},    {"RaceGame", 2, 2},
+                        {"RaceGame", 8, 8},       {"Credits", 4, 1},
+                        {"FlowerShop", 3, 1},     {"FinalEndScreen", std::nullopt, 1},
+                        {"Facial", 1, 3},         {"Haircial", std::nullopt, 4},
+                        {"Makeover", 2, 5},       {"HiddenObjects", 1, 6},
+                        {"HiddenObjects2", 1, 6}, {"Empty", 1, std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(FlashTransition::frameFor(c.leaving, c.variant), c.frame) << c.leaving;
+}
+
+TEST_F(TransitionTest, IntoTheRaceTheScreenWaitsForTheNextButtonAndTheGoFrame) {
+  ASSERT_FALSE(transition->visible());
+  Transition::start(Game::RACEGAME_TAG, 7);
+  EXPECT_EQ(transition->currentFrame(), 7);
+  EXPECT_TRUE(transition->visible());
+  EXPECT_EQ(nextButton()->scaleX(), 0);
+  EXPECT_EQ(child("UI")->scaleX(), 3);
+  EXPECT_EQ(child("deco_clip")->scaleY(), 0);
+  EXPECT_EQ(label(), "Titlescreen") << "the screen changes at the middle";
+  untilAnimFrame(71);
+  EXPECT_EQ(label(), "RaceGame");
+  EXPECT_EQ(screenSymbol(), "Screen_RaceGame");
+  EXPECT_FALSE(RaceGo::gogo);
+  seconds(0.5);
+  EXPECT_EQ(nextButton()->scaleX(), 1);
+  EXPECT_EQ(child("UI")->scaleX(), 1);
+  EXPECT_EQ(child("deco_clip")->scaleY(), 1);
+  seconds(3);
+  EXPECT_EQ(animFrame(), 71) << "it waits for the next button";
+  click(*nextButton());
+  seconds(0.5);
+  EXPECT_EQ(nextButton()->scaleX(), 0);
+  EXPECT_EQ(child("UI")->scaleX(), 3);
+  EXPECT_EQ(child("deco_clip")->scaleY(), 0);
+  untilAnimFrame(82);
+  EXPECT_FALSE(RaceGo::gogo);
+  ticks();
+  EXPECT_TRUE(RaceGo::gogo);
+  untilAnimFrame(99);
+  EXPECT_FALSE(transition->visible());
+}
+
+TEST_F(TransitionTest, KindAHoldsTheRaceOnlyWhenItLeadsThere) {
+  game->gotoAndStop(Game::FLOWERSHOP_TAG);
+  Transition::start(Game::RACEGAME_TAG);
+  EXPECT_EQ(transition->currentFrame(), 1);
+  RaceGo::gogo = true;
+  untilAnimFrame(27);
+  EXPECT_FALSE(RaceGo::gogo);
+  seconds(0.5);
+  click(*nextButton());
+  untilAnimFrame(38);
+  EXPECT_TRUE(RaceGo::gogo);
+
+  game->gotoAndStop(Game::CREDITS_TAG);
+  RaceGo::gogo = false;
+  Transition::start(Game::TITLESCREEN_TAG, 4);
+  EXPECT_EQ(transition->currentFrame(), 1) << "leaving the credits always takes frame 1";
+  untilAnimFrame(27);
+  EXPECT_EQ(label(), "Titlescreen");
+  seconds(0.5);
+  click(*nextButton());
+  untilAnimFrame(38);
+  EXPECT_FALSE(RaceGo::gogo) << "away from the race the go flag is left alone";
+  untilAnimFrame(53);
+  EXPECT_FALSE(transition->visible());
+}
+
+TEST_F(TransitionTest, KindCHidesTenFramesAfterItsMiddleAndItsLaterPassesKeepTheScreen) {
+  game->gotoAndStop(Game::FACIAL_TAG);
+  Transition::start(Game::HIDDENOBJECTS2_TAG);
+  EXPECT_EQ(transition->currentFrame(), 3);
+  untilAnimFrame(8);
+  EXPECT_EQ(label(), "HiddenObjects2");
+  untilAnimFrame(18);
+  EXPECT_FALSE(transition->visible()) << "without waiting for the next button";
+  game->gotoAndStop(Game::HAIRCIAL_TAG);  // a direct move, as the search scenes make
+  untilAnimFrame(1);
+  untilAnimFrame(8);
+  EXPECT_EQ(label(), "Haircial");
+  EXPECT_FALSE(transition->visible());
+}
+
+TEST_F(TransitionTest, KindDStaysShownAfterPlayingOut) {
+  game->gotoAndStop(Game::HAIRCIAL_TAG);
+  Transition::start(Game::MAKEOVER_TAG);
+  EXPECT_EQ(transition->currentFrame(), 4);
+  untilAnimFrame(2);
+  EXPECT_EQ(label(), "Makeover");
+  seconds(1);
+  EXPECT_EQ(animFrame(), 2);
+  click(*nextButton());
+  seconds(1);
+  EXPECT_EQ(animFrame(), 1) << "played on and back to its stop";
+  EXPECT_TRUE(transition->visible());
+  EXPECT_EQ(nextButton()->scaleX(), 0);
+}
+
+TEST_F(TransitionTest, AFrameWithoutANextButtonPlaysOnByItself) {
+  game->gotoAndStop(Game::HIDDENOBJECTS_TAG);
+  Transition::start(Game::FACIAL_TAG);
+  ASSERT_EQ(transition->currentFrame(), 6);
+  ASSERT_FALSE(nextButton());
+  untilAnimFrame(27);
+  EXPECT_EQ(label(), "Facial");
+  untilAnimFrame(53);
+  EXPECT_FALSE(transition->visible());
+}
+
+TEST_F(TransitionTest, OnFrameFiveTheNextButtonStandsFurtherRight) {
+  game->gotoAndStop(Game::MAKEOVER_TAG);
+  Transition::start(Game::FLOWERSHOP_TAG);
+  ASSERT_EQ(transition->currentFrame(), 5);
+  EXPECT_EQ(nextButton()->x(), kNextXInArt + FlashTransition::NEXT_SHIFT);
+}
+
+TEST_F(TransitionTest, ThumbnailsPreparedWhenTheClipWasCreatedStayHidden) {
+  auto thumbs = transition->thumbs();
+  for (const auto& thumb : thumbs) ASSERT_TRUE(thumb->visible() && thumb->clickFunction);
+  game->gotoAndStop(Game::CREDITS_TAG);
+  Transition::start(Game::TITLESCREEN_TAG);
+  untilAnimFrame(27);
+  seconds(1.5);
+  for (const auto& thumb : thumbs) EXPECT_FALSE(thumb->visible());
+}
+
+TEST_F(TransitionTest, ALabelWithoutATransitionStartsNothing) {
+  game->gotoAndStop(Game::EMPTY_TAG);
+  Transition::start(Game::RACEGAME_TAG, 7);
+  EXPECT_FALSE(transition->visible());
+  EXPECT_EQ(transition->currentFrame(), 1);
+  ticks(40);
+  EXPECT_EQ(label(), "Empty");
+}
+
+}  // namespace
