@@ -1,15 +1,22 @@
-// Composition and rasterisation costs on the software path: a busy 800 x 600 frame of 200
-// objects (some rotated and scaled every tick, text fields, one glowing), the first frame that
-// rasterises everything, and the raster cost of single SVG shapes and texts.
+// Composition and rasterisation costs: a busy 800 x 600 frame of 200 objects (some rotated and
+// moved every tick, text fields, one glowing) on the software path and through an accelerated
+// (OpenGL) renderer, the first frame that rasterises everything, and the raster cost of single
+// SVG shapes and texts.
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/display/container.h"
 #include "platform/display/shape.h"
+#include "platform/render/compositor.h"
 #include "platform/render/graphics.h"
+#include "platform/render/handles.h"
 #include "platform/render/offscreen_canvas.h"
 #include "platform/render/raster_image.h"
 
@@ -104,6 +111,7 @@ void BM_BusyFrameSoftware(benchmark::State& state) {
     canvas.render(*scene.root, {});
   }
   state.counters["objects"] = double(scene.root->numChildren());
+  state.counters["cores"] = double(std::thread::hardware_concurrency());
 }
 BENCHMARK(BM_BusyFrameSoftware)->Unit(benchmark::kMillisecond);
 
@@ -118,6 +126,63 @@ void BM_BusyFrameSoftwareHiDpi(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BusyFrameSoftwareHiDpi)->Unit(benchmark::kMillisecond);
+
+// An accelerated renderer on a hidden window, on the desktop's display when there is one and on
+// SDL's offscreen driver otherwise. Frames are drawn into the window and presented, as the game
+// does, but without waiting for the vertical sync.
+class AcceleratedWindow {
+ public:
+  AcceleratedWindow(int width, int height) {
+    if (!std::getenv("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    window_.reset(SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_HIDDEN));
+    if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (renderer_) compositor_ = std::make_unique<Compositor>(renderer_.get());
+  }
+  ~AcceleratedWindow() {
+    compositor_.reset();
+    renderer_.reset();
+    window_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  AcceleratedWindow(const AcceleratedWindow&) = delete;
+  AcceleratedWindow& operator=(const AcceleratedWindow&) = delete;
+
+  bool ready() const { return compositor_ != nullptr; }
+  std::string rendererName() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_.get(), &info) == 0 ? info.name : "?";
+  }
+  void render(const DisplayObject& root, const Matrix& stageToPixels) {
+    SDL_SetRenderDrawColor(renderer_.get(), 255, 255, 255, 255);
+    SDL_RenderClear(renderer_.get());
+    compositor_->draw(root, stageToPixels);
+    SDL_RenderPresent(renderer_.get());
+  }
+
+ private:
+  render::WindowPtr window_;
+  render::RendererPtr renderer_;
+  std::unique_ptr<Compositor> compositor_;
+};
+
+void BM_BusyFrameAccelerated(benchmark::State& state) {
+  BusyScene scene;
+  AcceleratedWindow window(800, 600);
+  if (!window.ready()) {
+    state.SkipWithError((std::string("no accelerated renderer: ") + SDL_GetError()).c_str());
+    return;
+  }
+  window.render(*scene.root, {});
+  int tick = 0;
+  for (auto _ : state) {
+    scene.animate(++tick);
+    window.render(*scene.root, {});
+  }
+  state.SetLabel(window.rendererName());
+  state.counters["cores"] = double(std::thread::hardware_concurrency());
+}
+BENCHMARK(BM_BusyFrameAccelerated)->Unit(benchmark::kMillisecond);
 
 // The first frame of a screen: every raster is made.
 void BM_FirstFrameSoftware(benchmark::State& state) {

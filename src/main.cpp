@@ -2,11 +2,23 @@
 
 #include "demo/demo_classes.h"
 #include "platform/app/application.h"
+#include "shell/asset_loading.h"
+#include "shell/game.h"
+#include "shell/game_classes.h"
+#include "sound/game_sounds.h"
 
 int main(int argc, char* argv[]) {
   platform::GameDescription game;
-  game.libraryFile = "demo/demo.xml";
-  game.rootSymbol = "DemoScene";
-  game.setUp = [](const platform::CommandLine&) { odelia::demo::registerDemoClasses(); };
+  game.libraryFile = "game.xml";
+  game.rootSymbol = "Main";
+  game.setUp = [](const platform::CommandLine& cmd) {
+    odelia::registerGameClasses();
+    odelia::demo::registerDemoClasses();  // the demo library stays viewable with --library
+    if (cmd.mute) odelia::muteAtStart();
+    odelia::Game::startScreen = cmd.screen;
+  };
+  game.loadProgress = [](uint64_t bytesLoaded, uint64_t bytesTotal) {
+    odelia::AssetLoading::instance().report(bytesLoaded, bytesTotal);
+  };
   return platform::runApplication(argc, argv, game);
 }

@@ -35,6 +35,7 @@ void Game::construct() {
   gotoAndStop(1);
   theGame() = std::static_pointer_cast<Game>(self());
   registerGameSounds();
+  if (!startScreen.empty()) gotoAndStop(startScreen);
 }
 
 }  // namespace odelia

@@ -13,6 +13,10 @@ namespace odelia {
 
 class Game : public Entity {
  public:
+  // The screen to start on instead of the title, with no preloader (--screen, for tests and
+  // review); empty: the normal start.
+  static inline std::string startScreen;
+
   static constexpr const char* TITLESCREEN_TAG = "Titlescreen";
   static constexpr const char* CREDITS_TAG = "Credits";
   static constexpr const char* RACEGAME_TAG = "RaceGame";

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kStill = std::string(ODELIA_TEST_DATA) + "/still/still.xml";
+const std::string kStill = std::string(ODELIA_TEST_DATA) + "/still/still.xml --root DemoScene";
 
 std::string output(const std::string& command) {
   std::string text;

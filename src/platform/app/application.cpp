@@ -111,7 +111,8 @@ int runWindowed(const CommandLine& cmd, const GameDescription& game, const std::
   return 0;
 }
 
-int runMode(const CommandLine& cmd, const GameDescription& game) {
+int runMode(const CommandLine& cmd, GameDescription game) {
+  if (!cmd.root.empty()) game.rootSymbol = cmd.root;
   if (cmd.trace) Trace::toStandardError();
   if (cmd.seed) seedRandom(*cmd.seed);
   if (game.setUp) game.setUp(cmd);

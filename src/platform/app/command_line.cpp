@@ -102,6 +102,7 @@ const std::vector<Option>& options() {
       {"--scale", "F", "scale of screenshots and rendered symbols, 0.25 to 8 (default 1)",
        "a number from 0.25 to 8", applyScale},
       text("--library", "FILE", "load this symbol library instead of the game's own", &CommandLine::library),
+      text("--root", "SYMBOL", "put this symbol on the stage instead of the game's root", &CommandLine::root),
   };
   return all;
 }

@@ -32,6 +32,7 @@ struct CommandLine {
   std::string contactSheet;            // asset review: write contact sheets into this folder
   double scale = 1;                    // scale of rendered pictures (screenshots, symbol renders)
   std::string library;                 // symbol library to load; empty: the game's own
+  std::string root;                    // symbol to put on the stage; empty: the game's root
 
   friend bool operator==(const CommandLine&, const CommandLine&) = default;
 };

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <string_view>
 
 #include "platform/display/container.h"
 #include "platform/render/leaf_content.h"
@@ -30,9 +31,21 @@ uint64_t mix(uint64_t seed, const Matrix& m) {
   return seed;
 }
 
-RasterSize sizeOf(const RasterGeometry& g) { return {g.width, g.height}; }
+// SDL's software renderer samples turned quads nearest-neighbour; GPU renderers filter them.
+bool samplesTurnedQuadsNearest(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer, &info) == 0 && std::string_view(info.name) == "software";
+}
 
-bool isUpright(const Matrix& m) { return std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9; }
+// A quad that shows its raster pixel for pixel, put on whole pixels: SDL's software renderer then
+// copies the raster instead of resampling it.
+Matrix onWholePixels(const Matrix& m) {
+  constexpr double kTolerance = 1e-6;
+  if (std::abs(m.a - 1) > kTolerance || std::abs(m.d - 1) > kTolerance || std::abs(m.b) > kTolerance ||
+      std::abs(m.c) > kTolerance)
+    return m;
+  return {1, 0, 0, 1, std::round(m.tx), std::round(m.ty)};
+}
 
 // Folds what a subtree's picture depends on beyond its content version: the pixels of its
 // bitmaps and the placement of its masks.
@@ -52,7 +65,8 @@ uint64_t mixDependencies(uint64_t seed, const DisplayObject& object) {
 }  // namespace
 
 Compositor::Compositor(SDL_Renderer* renderer, size_t cacheBytes)
-    : renderer_(renderer), textures_(renderer), cache_(cacheBytes) {}
+    : renderer_(renderer), bakesRotation_(samplesTurnedQuadsNearest(renderer)), textures_(renderer),
+      cache_(cacheBytes) {}
 
 void Compositor::draw(const DisplayObject& root, const Matrix& stageToPixels) {
   ++frame_;
@@ -94,19 +108,16 @@ void Compositor::drawPlain(const DisplayObject& object, const Matrix& toPixels, 
 
 void Compositor::drawGraphic(const DisplayObject& object, const GraphicPtr& graphic, const Matrix& toPixels,
                              double alpha) {
-  RasterGeometry wanted = RasterGeometry::cover(graphic->bounds(true), scaleOf(toPixels));
-  if (wanted.isEmpty() || !onScreen(wanted.pixelsToLocal().then(toPixels), wanted.width, wanted.height)) return;
+  Rect bounds = graphic->bounds(true);
+  RasterGeometry upright = RasterGeometry::cover(bounds, scaleOf(toPixels));
+  if (upright.isEmpty() || !onScreen(upright.pixelsToLocal().then(toPixels), upright.width, upright.height)) return;
   Slot& slot = slotFor(object);
   if (slot.graphic != graphic) {
     slot.graphic = graphic;
-    slot.raster = nullptr;
-    slot.policy = {};
+    slot.forgetRasters();
   }
-  if (slot.policy.shouldRedo(sizeOf(wanted))) {
-    slot.raster = graphicRaster(*graphic, wanted);
-    slot.policy.adopt(sizeOf(wanted));
-  }
-  drawRaster(*slot.raster, toPixels, alpha);
+  auto make = [&](const RasterGeometry& geometry) { return graphicRaster(*graphic, geometry); };
+  drawRaster(*rasterFor(slot, bounds, toPixels, make), toPixels, alpha);
 }
 
 void Compositor::drawBitmap(const DisplayObject& object, const BitmapDataPtr& data, bool smooth,
@@ -116,34 +127,41 @@ void Compositor::drawBitmap(const DisplayObject& object, const BitmapDataPtr& da
   Slot& slot = slotFor(object);
   uint64_t signature = mix(data->version(), uint64_t{smooth});
   bool sameSource = !slot.bitmap.owner_before(data) && !data.owner_before(slot.bitmap) && !slot.bitmap.expired();
-  if (!slot.raster || !sameSource || slot.signature != signature) {
-    slot.raster = upload(*data, {}, smooth);
+  if (!sameSource || slot.signature != signature) {
+    slot.forgetRasters();
     slot.bitmap = data;
     slot.signature = signature;
   }
-  drawRaster(*slot.raster, toPixels, alpha);
+  Raster* raster = nullptr;
+  if (smooth) {
+    auto make = [&](const RasterGeometry& geometry) { return paintedRaster(object, geometry.basis); };
+    raster = bakedRasterFor(slot, {0, 0, double(data->width()), double(data->height())}, toPixels, make);
+  }
+  if (!raster) {
+    if (!slot.upright.raster) slot.upright.raster = upload(*data, {}, smooth);
+    raster = slot.upright.raster.get();
+  }
+  drawRaster(*raster, toPixels, alpha);
 }
 
 void Compositor::drawSubtree(const DisplayObject& object, const Matrix& toPixels, double alpha) {
-  Scale scale = scaleOf(toPixels);
-  RasterGeometry wanted = RasterGeometry::cover(object.localBounds(true), scale);
-  if (wanted.isEmpty()) return;
+  Rect bounds = object.localBounds(true);
+  if (RasterGeometry::cover(bounds, scaleOf(toPixels)).isEmpty()) return;
   Slot& slot = slotFor(object);
   uint64_t signature = mixDependencies(mix(object.contentVersion(), pixelsPerUnit_), object);
-  if (!slot.raster || slot.signature != signature || slot.policy.shouldRedo(sizeOf(wanted))) {
-    RasterImage image = ScenePainter(pixelsPerUnit_).rasterize(object, scale);
-    slot.raster = upload(image.pixels, image.pixelsToLocal, true);
+  if (slot.signature != signature) {
+    slot.forgetRasters();
     slot.signature = signature;
-    slot.policy.adopt(sizeOf(wanted));
-    ++rastersMade_;
   }
-  drawRaster(*slot.raster, toPixels, alpha);
+  auto make = [&](const RasterGeometry& geometry) { return paintedRaster(object, geometry.basis); };
+  drawRaster(*rasterFor(slot, bounds, toPixels, make), toPixels, alpha);
 }
 
 void Compositor::drawRaster(Raster& raster, const Matrix& toPixels, double alpha) {
   if (!raster.texture) return;
   raster.lastUsed = frame_;
   Matrix toScreen = raster.pixelsToLocal.then(toPixels);
+  if (bakesRotation_) toScreen = onWholePixels(toScreen);
   const float w = float(raster.width), h = float(raster.height);
   const SDL_FPoint corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
   const SDL_FPoint texture[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -158,6 +176,36 @@ void Compositor::drawRaster(Raster& raster, const Matrix& toPixels, double alpha
     reportedDrawFault_ = true;
     Trace::write(std::string("render: cannot draw a quad: ") + SDL_GetError());
   }
+}
+
+Raster* Compositor::rasterFor(Slot& slot, const Rect& bounds, const Matrix& toPixels, const RasterMaker& make) {
+  if (Raster* baked = bakedRasterFor(slot, bounds, toPixels, make)) return baked;
+  slot.upright.follow(RasterGeometry::cover(bounds, scaleOf(toPixels)), make);
+  return slot.upright.raster.get();
+}
+
+Raster* Compositor::bakedRasterFor(Slot& slot, const Rect& bounds, const Matrix& toPixels, const RasterMaker& make) {
+  if (!bakesRotation_) return nullptr;
+  Matrix linear = linearPart(toPixels);
+  bool turning = slot.lastLinear && *slot.lastLinear != linear;
+  slot.lastLinear = linear;
+  if (isUpright(linear)) {
+    slot.baked = {};
+    return nullptr;
+  }
+  RasterGeometry wanted = RasterGeometry::cover(bounds, linear);
+  // Baked at once when the object holds still with nothing else to show (first seen, or its
+  // content just changed): a single picture of it looks right. Otherwise the upright raster
+  // is shown until the turn settles.
+  slot.baked.follow(wanted, make, turning || slot.upright.raster);
+  return slot.baked.policy.shows(wanted.form()) ? slot.baked.raster.get() : nullptr;
+}
+
+void Compositor::Picture::follow(const RasterGeometry& wanted, const RasterMaker& make, bool canWait) {
+  RasterForm form = wanted.form();
+  if (!policy.shouldRedo(form, canWait)) return;
+  raster = make(wanted);
+  policy.adopt(form);
 }
 
 std::optional<Rect> Compositor::uprightMaskRect(const DisplayObject& object, const Matrix& toPixels) const {
@@ -204,7 +252,7 @@ Compositor::Slot& Compositor::slotFor(const DisplayObject& object) {
 }
 
 RasterPtr Compositor::graphicRaster(const Graphic& graphic, const RasterGeometry& geometry) {
-  RasterKey key{graphic.cacheKey(), geometry.width, geometry.height};
+  RasterKey key{graphic.cacheKey(), geometry.form()};
   if (RasterPtr found = cache_.find(key)) return found;
   RasterImage image = rasterizeGraphic(graphic, geometry);
   RasterPtr raster = upload(image.pixels, image.pixelsToLocal, true);
@@ -212,6 +260,12 @@ RasterPtr Compositor::graphicRaster(const Graphic& graphic, const RasterGeometry
   cache_.insert(std::move(key), raster);
   ++rastersMade_;
   return raster;
+}
+
+RasterPtr Compositor::paintedRaster(const DisplayObject& object, const Matrix& basis) {
+  RasterImage image = ScenePainter(pixelsPerUnit_).rasterize(object, basis);
+  ++rastersMade_;
+  return upload(image.pixels, image.pixelsToLocal, true);
 }
 
 RasterPtr Compositor::upload(const BitmapData& picture, const Matrix& pixelsToLocal, bool smooth) {

@@ -3,11 +3,17 @@
 // (two triangles, the full affine transform of its corners, alpha in the vertex colour) drawn
 // from a raster of its content at its on-screen scale. Objects with glow filters, masks or
 // cache-as-bitmap are drawn from one raster of their whole subtree. Rectangular masks that
-// stay upright clip directly instead. Platform-internal.
+// stay upright clip directly instead.
+//
+// SDL's software renderer samples turned quads nearest-neighbour, which leaves rotated art
+// stair-stepped. On it, a rotated or skewed object that has come to rest is rasterised as it
+// lies on screen and drawn by translation only, on whole pixels; while its turn changes it is
+// drawn from its upright raster as on every other renderer. Platform-internal.
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -25,7 +31,7 @@ class Compositor {
  public:
   static constexpr size_t kDefaultCacheBytes = size_t(64) << 20;
 
-  // The renderer must outlive the compositor.
+  // The renderer must outlive the compositor; its name says whether rotation is baked.
   explicit Compositor(SDL_Renderer* renderer, size_t cacheBytes = kDefaultCacheBytes);
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
@@ -39,17 +45,33 @@ class Compositor {
   uint64_t rastersMade() const { return rastersMade_; }
   const render::RasterCache& cache() const { return cache_; }
   bool premultipliedTextures() const { return textures_.premultiplied(); }
+  // Settled rotations are baked into rasters (the renderer does not filter turned quads).
+  bool bakesRotation() const { return bakesRotation_; }
 
  private:
+  // Makes a raster of an object's content in a geometry.
+  using RasterMaker = std::function<render::RasterPtr(const render::RasterGeometry&)>;
+  // A raster and the policy that decides when it is redone.
+  struct Picture {
+    render::RasterPtr raster;
+    render::RasterScalePolicy policy;
+    // Called once per drawn tick: redoes the raster in the wanted geometry when the policy says so.
+    void follow(const render::RasterGeometry& wanted, const RasterMaker& make, bool canWait = false);
+  };
   // What the compositor remembers of an object it drew on the last frame.
   struct Slot {
     std::weak_ptr<const EventDispatcher> owner;
     uint64_t lastFrame = 0;
-    render::RasterPtr raster;
-    render::RasterScalePolicy policy;
-    GraphicPtr graphic;                   // leaves: the graphic the raster shows
-    uint64_t signature = 0;               // subtrees and bitmaps: the content the raster shows
+    Picture upright;                      // turned and stretched into place by the renderer
+    Picture baked;                        // made in the object's settled on-screen orientation
+    GraphicPtr graphic;                   // leaves: the graphic the rasters show
+    uint64_t signature = 0;               // subtrees and bitmaps: the content the rasters show
     std::weak_ptr<const BitmapData> bitmap;
+    std::optional<Matrix> lastLinear;     // where rotation is baked: the last tick's on-screen linear part
+    void forgetRasters() {
+      upright = {};
+      baked = {};
+    }
   };
 
   void drawChild(const DisplayObject& child, const Matrix& parentToPixels, double parentAlpha);
@@ -60,6 +82,11 @@ class Compositor {
                   double alpha);
   void drawSubtree(const DisplayObject& object, const Matrix& toPixels, double alpha);
   void drawRaster(render::Raster& raster, const Matrix& toPixels, double alpha);
+  // The raster to draw an object from this tick, made or redone when due.
+  render::Raster* rasterFor(Slot& slot, const Rect& bounds, const Matrix& toPixels, const RasterMaker& make);
+  // Where rotation is baked and the object is turned: its baked raster once it shows the object's
+  // on-screen orientation; null while that changes (and for upright objects).
+  render::Raster* bakedRasterFor(Slot& slot, const Rect& bounds, const Matrix& toPixels, const RasterMaker& make);
   // The pixel rectangle of an upright rectangular mask, when the object has one.
   std::optional<Rect> uprightMaskRect(const DisplayObject& object, const Matrix& toPixels) const;
   void drawClipped(const Rect& pixels, const DisplayObject& object, const Matrix& toPixels, double alpha);
@@ -67,10 +94,12 @@ class Compositor {
 
   Slot& slotFor(const DisplayObject& object);
   render::RasterPtr graphicRaster(const Graphic& graphic, const render::RasterGeometry& geometry);
+  render::RasterPtr paintedRaster(const DisplayObject& object, const Matrix& basis);
   render::RasterPtr upload(const BitmapData& picture, const Matrix& pixelsToLocal, bool smooth);
   uint64_t subtreeSignature(const DisplayObject& object) const;
 
   SDL_Renderer* renderer_;
+  bool bakesRotation_;
   render::TextureFactory textures_;
   render::RasterCache cache_;
   std::unordered_map<const DisplayObject*, Slot> slots_;

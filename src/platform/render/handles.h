@@ -43,10 +43,12 @@ struct FontDescriptionDeleter {
 using FontDescriptionPtr = std::unique_ptr<PangoFontDescription, FontDescriptionDeleter>;
 
 struct SdlDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
+using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
 using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
 using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter>;
 using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;

@@ -1,6 +1,6 @@
 #pragma once
-// Textures of rasterised graphics, shared by every object showing the same content at the same
-// size, capped in bytes with the least recently used ones evicted first. Platform-internal.
+// Textures of rasterised graphics, shared by every object showing the same content in the same
+// form, capped in bytes with the least recently used ones evicted first. Platform-internal.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "platform/display/geometry.h"
 #include "platform/render/handles.h"
+#include "platform/render/raster_scale.h"
 
 namespace platform::render {
 
@@ -26,8 +27,7 @@ using RasterPtr = std::shared_ptr<Raster>;
 
 struct RasterKey {
   std::string content;
-  int width = 0;
-  int height = 0;
+  RasterForm form;
   friend auto operator<=>(const RasterKey&, const RasterKey&) = default;
 };
 

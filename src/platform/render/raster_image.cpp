@@ -12,20 +12,20 @@ namespace {
 constexpr int kMargin = 1;
 // Bounds beyond this many pixels from the origin are not drawn (they are a fault, not art).
 constexpr double kFarthestPixel = 1 << 24;
-}  // namespace
 
-RasterGeometry RasterGeometry::cover(const Rect& bounds, Scale scale) {
+// The whole pixels from (l, t) to (r, b) in the basis's pixels, the basis scaled down first
+// when they would make too large a picture.
+RasterGeometry coverEdges(double l, double t, double r, double b, Matrix basis) {
   RasterGeometry g;
-  if (bounds.isEmpty() || !(scale.x > 0 && scale.y > 0) || !std::isfinite(scale.x) || !std::isfinite(scale.y))
-    return g;
-  double largest = std::max(bounds.width * scale.x, bounds.height * scale.y);
-  double limit = kMaxSide - 2 * kMargin - 1;
+  if (!(r > l && b > t) || !std::isfinite(basis.determinant()) || basis.determinant() == 0) return g;
+  double largest = std::max(r - l, b - t);
+  double limit = RasterGeometry::kMaxSide - 2 * kMargin - 1;
   if (largest > limit) {
-    scale.x *= limit / largest;
-    scale.y *= limit / largest;
+    double shrink = limit / largest;
+    basis = {basis.a * shrink, basis.b * shrink, basis.c * shrink, basis.d * shrink};
+    l *= shrink, t *= shrink, r *= shrink, b *= shrink;
   }
-  double l = std::floor(bounds.left() * scale.x), t = std::floor(bounds.top() * scale.y);
-  double r = std::ceil(bounds.right() * scale.x), b = std::ceil(bounds.bottom() * scale.y);
+  l = std::floor(l), t = std::floor(t), r = std::ceil(r), b = std::ceil(b);
   if (!(std::abs(l) < kFarthestPixel && std::abs(t) < kFarthestPixel && std::abs(r) < kFarthestPixel &&
         std::abs(b) < kFarthestPixel))
     return g;
@@ -33,8 +33,33 @@ RasterGeometry RasterGeometry::cover(const Rect& bounds, Scale scale) {
   g.top = int(t) - kMargin;
   g.width = int(r - l) + 2 * kMargin;
   g.height = int(b - t) + 2 * kMargin;
-  g.scale = scale;
+  g.basis = basis;
   return g;
+}
+
+}  // namespace
+
+RasterGeometry RasterGeometry::cover(const Rect& bounds, const Matrix& basis) {
+  if (bounds.isEmpty()) return {};
+  const Point corners[4] = {basis.apply({bounds.left(), bounds.top()}), basis.apply({bounds.right(), bounds.top()}),
+                            basis.apply({bounds.left(), bounds.bottom()}),
+                            basis.apply({bounds.right(), bounds.bottom()})};
+  double l = corners[0].x, t = corners[0].y, r = l, b = t;
+  for (const Point& p : corners) {
+    l = std::min(l, p.x), t = std::min(t, p.y), r = std::max(r, p.x), b = std::max(b, p.y);
+  }
+  return coverEdges(l, t, r, b, basis);
+}
+
+RasterGeometry RasterGeometry::around(const Rect& area, const Matrix& basis) {
+  if (area.isEmpty()) return {};
+  return coverEdges(area.left(), area.top(), area.right(), area.bottom(), basis);
+}
+
+RasterForm RasterGeometry::form() const {
+  RasterForm form{width, height, {}};
+  if (!isUpright(basis)) form.turn = {basis.a, basis.b, basis.c, basis.d};
+  return form;
 }
 
 bool setCairoMatrix(cairo_t* cr, const Matrix& m) {

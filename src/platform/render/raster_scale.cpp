@@ -2,20 +2,22 @@
 
 namespace platform::render {
 
-bool RasterScalePolicy::shouldRedo(RasterSize wanted) {
-  if (!hasRaster()) return true;
-  if (wanted == current_) {
-    heldTicks_ = 0;
-    return false;
+bool RasterScalePolicy::shouldRedo(const RasterForm& wanted, bool canWait) {
+  if (!hasRaster() && !canWait) return true;
+  if (hasRaster()) {
+    if (wanted == current_) {
+      heldTicks_ = 0;
+      return false;
+    }
+    if (wanted.width > 2 * current_.width || wanted.height > 2 * current_.height) return true;
   }
-  if (wanted.width > 2 * current_.width || wanted.height > 2 * current_.height) return true;
   if (wanted == candidate_) return ++heldTicks_ >= kSettleTicks;
   candidate_ = wanted;
   heldTicks_ = 1;
   return false;
 }
 
-void RasterScalePolicy::adopt(RasterSize made) {
+void RasterScalePolicy::adopt(const RasterForm& made) {
   current_ = made;
   candidate_ = {};
   heldTicks_ = 0;

@@ -1,30 +1,43 @@
 #pragma once
-// Decides when an object's raster is redone for a new on-screen size. A raster follows the size
-// once it has held for a few ticks, so a scale tween stretches the current raster instead of
-// redoing it every frame; rotation and translation never change the size. Growing past twice
-// the raster's size redoes it at once, so a pop-in does not show a blurred picture. Platform-internal.
+// Decides when an object's raster is redone for a new on-screen form: its size and, for a raster
+// made in the object's on-screen orientation, that orientation. A raster follows the form once
+// it has held for a few ticks, so a scale tween stretches the current raster instead of redoing
+// it every frame, and a spin does not redo a turned raster every frame either. Growing past
+// twice the raster's size redoes it at once, so a pop-in does not show a blurred picture.
+// Platform-internal.
+
+#include <array>
+#include <compare>
 
 namespace platform::render {
 
-struct RasterSize {
+struct RasterForm {
   int width = 0;
   int height = 0;
-  friend bool operator==(const RasterSize&, const RasterSize&) = default;
+  // The linear part (a, b, c, d) of the object-to-pixels transform the raster was made through,
+  // for rasters drawn by translation only; all zero for upright rasters, which serve any scale
+  // that gives their size and are turned and stretched into place.
+  std::array<double, 4> turn{};
+  friend auto operator<=>(const RasterForm&, const RasterForm&) = default;
 };
 
 class RasterScalePolicy {
  public:
   static constexpr int kSettleTicks = 3;
-  // Called once per drawn tick with the size the object would be rasterised at now; true when
-  // the raster should be redone at that size.
-  bool shouldRedo(RasterSize wanted);
-  // The raster was made (or replaced) at this size.
-  void adopt(RasterSize made);
+  // Called once per drawn tick with the form the object would be rasterised at now; true when
+  // the raster should be redone in that form. The first raster is made at once, unless the
+  // object can be drawn from another picture meanwhile (`canWait`): then it too waits for the
+  // form to settle.
+  bool shouldRedo(const RasterForm& wanted, bool canWait = false);
+  // The raster was made (or replaced) in this form.
+  void adopt(const RasterForm& made);
   bool hasRaster() const { return current_.width > 0; }
+  // The raster is in this form.
+  bool shows(const RasterForm& form) const { return hasRaster() && form == current_; }
 
  private:
-  RasterSize current_;
-  RasterSize candidate_;
+  RasterForm current_;
+  RasterForm candidate_;
   int heldTicks_ = 0;
 };
 

@@ -31,12 +31,13 @@ void ScenePainter::paint(cairo_t* cr, const DisplayObject& object, const Matrix&
     paintPlain(cr, object, toTarget);
     return;
   }
-  RasterImage image = rasterize(object, scaleOf(toTarget));
+  // Rasterised as it lies on the target, so that drawing it there only moves it.
+  RasterImage image = rasterize(object, linearPart(toTarget));
   paintPicture(cr, image.pixels, image.pixelsToLocal.then(toTarget), CAIRO_FILTER_GOOD);
 }
 
-RasterImage ScenePainter::rasterize(const DisplayObject& object, Scale scale) const {
-  RasterGeometry geometry = RasterGeometry::cover(effectRegion(object, scale), scale);
+RasterImage ScenePainter::rasterize(const DisplayObject& object, const Matrix& basis) const {
+  RasterGeometry geometry = RasterGeometry::around(effectArea(object, basis), basis);
   if (geometry.isEmpty()) return {};
   RasterImage image{BitmapData(geometry.width, geometry.height), geometry.pixelsToLocal()};
   {
@@ -50,17 +51,17 @@ RasterImage ScenePainter::rasterize(const DisplayObject& object, Scale scale) co
   return image;
 }
 
-// The object's bounds widened by its glows and cut to its mask, in its own coordinates.
-Rect ScenePainter::effectRegion(const DisplayObject& object, Scale scale) const {
-  Rect region = object.localBounds(true);
+// The object's bounds through the basis, widened by its glows (which spread along the pixel
+// axes) and cut to its mask, in the basis's pixels.
+Rect ScenePainter::effectArea(const DisplayObject& object, const Matrix& basis) const {
+  Rect area = basis.mapRect(object.localBounds(true));
   for (const GlowFilter& filter : object.filters()) {
     GlowSpread spread = glowSpread(filter, pixelsPerUnit_);
-    double dx = spread.x / scale.x, dy = spread.y / scale.y;
-    region = {region.x - dx, region.y - dy, region.width + 2 * dx, region.height + 2 * dy};
+    area = {area.x - spread.x, area.y - spread.y, area.width + 2 * spread.x, area.height + 2 * spread.y};
   }
   if (const auto& mask = object.mask())
-    region = region.intersected(maskToObject(*mask, object).mapRect(mask->localBounds(true)));
-  return region;
+    area = area.intersected(maskToObject(*mask, object).then(basis).mapRect(mask->localBounds(true)));
+  return area;
 }
 
 void ScenePainter::applyMask(BitmapData& picture, const DisplayObject& object, const Matrix& localToPixels) const {

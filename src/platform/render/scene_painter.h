@@ -17,15 +17,16 @@ class ScenePainter {
   // Paints the object's content, with its filters and mask, through `toTarget`. The object's
   // own transform, alpha and visibility are not applied (its children's are).
   void paint(cairo_t* cr, const DisplayObject& object, const Matrix& toTarget) const;
-  // The object's content with its filters and mask as one picture at a scale.
-  RasterImage rasterize(const DisplayObject& object, Scale scale) const;
+  // The object's content with its filters and mask as one picture, through a basis (see
+  // RasterGeometry).
+  RasterImage rasterize(const DisplayObject& object, const Matrix& basis) const;
 
  private:
   ScenePainter(double pixelsPerUnit, bool ignoreAlpha) : pixelsPerUnit_(pixelsPerUnit), ignoreAlpha_(ignoreAlpha) {}
   void paintChild(cairo_t* cr, const DisplayObject& child, const Matrix& parentToTarget) const;
   void paintPlain(cairo_t* cr, const DisplayObject& object, const Matrix& toTarget) const;
   void applyMask(BitmapData& picture, const DisplayObject& object, const Matrix& localToPixels) const;
-  Rect effectRegion(const DisplayObject& object, Scale scale) const;
+  Rect effectArea(const DisplayObject& object, const Matrix& basis) const;
 
   double pixelsPerUnit_;
   bool ignoreAlpha_ = false;  // masks reveal wherever they paint, whatever their alpha

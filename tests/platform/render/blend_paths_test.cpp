@@ -1,16 +1,9 @@
 // A renderer that blends premultiplied colour (OpenGL here, through SDL's offscreen video driver)
 // and the software renderer, which gets straight-alpha textures, must give the same picture.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
-#include "platform/render/color.h"
-#include "platform/render/compositor.h"
-#include "platform/render/handles.h"
+#include "accelerated_target.h"
 #include "platform/render/offscreen_canvas.h"
 #include "render_test_support.h"
 
@@ -19,62 +12,9 @@ namespace {
 
 constexpr int kWidth = 160, kHeight = 120;
 
-// The GL driver keeps allocations the leak checker cannot attribute once it is unloaded; they
-// are not ours, so leak checking pauses while the driver is in use.
-class LeakCheckPause {
- public:
-#if defined(__SANITIZE_ADDRESS__)
-  LeakCheckPause() { __lsan_disable(); }
-  ~LeakCheckPause() { __lsan_enable(); }
-#endif
-};
-
-// A hidden window's accelerated renderer drawing into a texture.
-class AcceleratedTarget {
- public:
-  AcceleratedTarget() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    window_ = SDL_CreateWindow("blend", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-    if (!window_) return;
-    renderer_.reset(SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
-    if (!renderer_) return;
-    target_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth,
-                                    kHeight));
-    if (target_) SDL_SetRenderTarget(renderer_.get(), target_.get());
-  }
-  ~AcceleratedTarget() {
-    compositor_.reset();
-    target_.reset();
-    renderer_.reset();
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  bool ready() const { return target_ != nullptr; }
-  Compositor& compositor() {
-    if (!compositor_) compositor_ = std::make_unique<Compositor>(renderer_.get());
-    return *compositor_;
-  }
-  BitmapData render(DisplayObject& root, uint32_t background) {
-    uint32_t fill = render::premultiply(background);
-    SDL_SetRenderDrawColor(renderer_.get(), Uint8(fill >> 16), Uint8(fill >> 8), Uint8(fill), Uint8(fill >> 24));
-    SDL_RenderClear(renderer_.get());
-    compositor().draw(root, {});
-    BitmapData picture(kWidth, kHeight);
-    SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, picture.data(), kWidth * 4);
-    return picture;
-  }
-
- private:
-  SDL_Window* window_ = nullptr;
-  render::RendererPtr renderer_;
-  render::TexturePtr target_;
-  std::unique_ptr<Compositor> compositor_;
-};
-
 TEST(BlendPathsTest, PremultipliedAndStraightPathsGiveTheSamePicture) {
-  [[maybe_unused]] LeakCheckPause pause;
-  AcceleratedTarget accelerated;
+  [[maybe_unused]] testing::LeakCheckPause pause;
+  testing::AcceleratedTarget accelerated(kWidth, kHeight);
   if (!accelerated.ready()) GTEST_SKIP() << "no accelerated renderer: " << SDL_GetError();
   ASSERT_TRUE(accelerated.compositor().premultipliedTextures());
 

@@ -23,6 +23,8 @@ constexpr uint32_t kRose = 0xE8739E;
 constexpr uint32_t kSky = 0x3060C0;
 // SDL's software blitter divides by 256 where exact blending divides by 255.
 constexpr int kBlendTolerance = 3;
+// A raster copied to the screen also passes through straight alpha (texels are unpremultiplied).
+constexpr int kCopyTolerance = kBlendTolerance + 1;
 
 class CompositorTest : public ::testing::Test {
  protected:
@@ -97,6 +99,79 @@ TEST_F(CompositorTest, RotatedRectPutsItsCornersWhereTheTransformDoes) {
   }
   // The unrotated square's corner is outside the rotated one.
   EXPECT_TRUE(pixelNear(at(100 - 27, 75 - 27), white, 0));
+}
+
+// SDL's software renderer samples turned quads nearest-neighbour. Turned art that is not
+// turning is rasterised as it lies on screen and copied on whole pixels instead, so its edges are
+// Cairo's anti-aliased ones, not stair steps.
+TEST_F(CompositorTest, TurnedArtAtRestIsDrawnAsCairoDrawsIt) {
+  ASSERT_TRUE(canvas_.compositor().bakesRotation());
+  const std::string heart = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-40 -40 80 80">
+      <path d="M0 30 C-50 0 -30 -40 0 -15 C30 -40 50 0 0 30 Z" fill="#E8739E" stroke="#7A4A3A"
+            stroke-width="4"/></svg>)";
+  struct Case {
+    const char* name;
+    std::function<DisplayObjectPtr()> make;
+    Matrix stageToPixels;
+  };
+  const Case cases[] = {
+      {"rect turned -12 degrees",
+       [] {
+         auto rect = rectShape({-50, -30, 100, 60}, kRose);
+         rect->setPosition({100, 75});
+         rect->setRotation(-12);
+         return rect;
+       },
+       {}},
+      {"skewed artwork",
+       [&] {
+         auto shape = std::make_shared<Shape>(makeSvgGraphic(heart, "heart"));
+         shape->setMatrix({1.1, 0.25, -0.45, 0.9, 100, 75});
+         return shape;
+       },
+       {}},
+      {"glowing sprite turned 30 degrees",
+       [] {
+         auto badge = std::make_shared<Sprite>();
+         badge->addChild(rectShape({-30, -20, 60, 40}, kSky));
+         GlowFilter glow;
+         glow.color = 0xF2C45A;
+         glow.blurX = glow.blurY = 8;
+         badge->setFilters({glow});
+         badge->setPosition({100, 75});
+         badge->setRotation(30);
+         return badge;
+       },
+       {}},
+      {"smooth bitmap turned 20 degrees",
+       [] {
+         auto pixels = std::make_shared<BitmapData>(20, 10, 0xFF000000 | kSky);
+         for (int x = 0; x < 10; ++x)
+           for (int y = 0; y < 10; ++y) pixels->setPixel(x, y, 0xFF000000 | kRose);
+         auto bitmap = std::make_shared<Bitmap>(pixels, true);
+         bitmap->setScale(4);
+         bitmap->setPosition({70, 30});
+         bitmap->setRotation(20);
+         return bitmap;
+       },
+       {}},
+      {"rect turned on a stage drawn at twice its size",
+       [] {
+         auto rect = rectShape({-20, -15, 40, 30}, kRose);
+         rect->setPosition({50, 37});
+         rect->setRotation(35);
+         return rect;
+       },
+       {2, 0, 0, 2, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    root_ = std::make_shared<Sprite>();
+    root_->addChild(c.make());
+    render(0xFFFFFFFF, c.stageToPixels);
+    BitmapData reference = testing::cairoPicture(*root_, 200, 150, c.stageToPixels);
+    EXPECT_LE(testing::largestChannelDifference(picture_, reference), kCopyTolerance);
+  }
 }
 
 TEST_F(CompositorTest, GlowPaintsColouredPixelsAroundTheShapeOnly) {

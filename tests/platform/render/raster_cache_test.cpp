@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "accelerated_target.h"
 #include "platform/render/compositor.h"
 #include "platform/render/graphics.h"
 #include "platform/render/offscreen_canvas.h"
@@ -32,13 +33,58 @@ class RasterReuseTest : public ::testing::Test {
   std::shared_ptr<Shape> flower_ = std::make_shared<Shape>(makeSvgGraphic(kFlower, "flower"));
 };
 
-TEST_F(RasterReuseTest, RotationAndTranslationReuseTheRaster) {
+// On the software path: a turning object is drawn from its upright raster; once its turn has
+// held for the settling ticks it is rasterised as it lies on screen, and moving it reuses that.
+TEST_F(RasterReuseTest, SpinningReusesTheUprightRasterUntilTheTurnSettles) {
+  ASSERT_TRUE(canvas_.compositor().bakesRotation());
   ASSERT_EQ(tick(), 1u);
-  for (int step = 1; step <= 12; ++step) {
-    flower_->setRotation(step * 30);
-    flower_->setPosition({100.0 + step * 3.3, 100.0 - step});
+  for (int step = 1; step <= 30; ++step) {
+    flower_->setRotation(step * 7);
+    flower_->setPosition({100.0 + step * 0.7, 100.0 - step * 0.3});
     EXPECT_EQ(tick(), 1u) << "step " << step;
   }
+  // The last step was the first tick of the final turn.
+  for (int shown = 2; shown < render::RasterScalePolicy::kSettleTicks; ++shown) EXPECT_EQ(tick(), 1u);
+  EXPECT_EQ(tick(), 2u);
+  for (double x : {90.0, 80.0, 70.0}) {
+    flower_->setX(x);
+    EXPECT_EQ(tick(), 2u);
+  }
+  EXPECT_LE(testing::largestChannelDifference(canvas_.pixels(), testing::cairoPicture(*root_, 200, 200)), 4);
+  flower_->setRotation(flower_->rotation() + 5);
+  EXPECT_EQ(tick(), 2u);
+}
+
+TEST_F(RasterReuseTest, ObjectFirstSeenTurnedIsRasterisedTurnedAtOnce) {
+  flower_->setRotation(-12);
+  ASSERT_EQ(tick(), 1u);
+  EXPECT_LE(testing::largestChannelDifference(canvas_.pixels(), testing::cairoPicture(*root_, 200, 200)), 4);
+  // Spinning from there needs the upright raster, once.
+  for (int step = 1; step <= 30; ++step) {
+    flower_->setRotation(step * 7);
+    EXPECT_EQ(tick(), 2u) << "step " << step;
+  }
+}
+
+// The GPU filters turned quads: rotation and translation always reuse the upright raster.
+TEST(AcceleratedRasterReuseTest, RotationAndTranslationReuseTheRaster) {
+  [[maybe_unused]] testing::LeakCheckPause pause;
+  testing::AcceleratedTarget accelerated(200, 200);
+  if (!accelerated.ready()) GTEST_SKIP() << "no accelerated renderer: " << SDL_GetError();
+  ASSERT_FALSE(accelerated.compositor().bakesRotation());
+  auto root = std::make_shared<Sprite>();
+  auto flower = std::make_shared<Shape>(makeSvgGraphic(kFlower, "flower"));
+  flower->setPosition({100, 100});
+  flower->setRotation(30);
+  root->addChild(flower);
+  for (int still = 0; still < 10; ++still) accelerated.render(*root);
+  EXPECT_EQ(accelerated.compositor().rastersMade(), 1u);
+  for (int step = 1; step <= 30; ++step) {
+    flower->setRotation(step * 7);
+    flower->setPosition({100.0 + step * 0.7, 100.0 - step * 0.3});
+    accelerated.render(*root);
+  }
+  EXPECT_EQ(accelerated.compositor().rastersMade(), 1u);
 }
 
 TEST_F(RasterReuseTest, ScaleTweenStretchesUntilTheScaleSettles) {
@@ -122,10 +168,10 @@ TEST(RasterCacheTest, EvictsTheLeastRecentlyUsedBeyondTheCap) {
 
 TEST(RasterCacheTest, KeysDistinguishContentAndSize) {
   render::RasterCache cache(1 << 20);
-  cache.insert({"a", 10, 10}, rasterOfBytes(400, 1));
-  EXPECT_TRUE(cache.find({"a", 10, 10}));
-  EXPECT_FALSE(cache.find({"a", 10, 11}));
-  EXPECT_FALSE(cache.find({"b", 10, 10}));
+  cache.insert({"a", {10, 10}}, rasterOfBytes(400, 1));
+  EXPECT_TRUE(cache.find({"a", {10, 10}}));
+  EXPECT_FALSE(cache.find({"a", {10, 11}}));
+  EXPECT_FALSE(cache.find({"b", {10, 10}}));
 }
 
 }  // namespace
