@@ -9,6 +9,7 @@
 
 int main(int argc, char* argv[]) {
   platform::GameDescription game;
+  game.bootLibraryFile = "boot.xml";
   game.libraryFile = "game.xml";
   game.rootSymbol = "Main";
   game.setUp = [](const platform::CommandLine& cmd) {
