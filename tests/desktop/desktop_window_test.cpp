@@ -14,6 +14,7 @@
 
 #include "platform/app/desktop_window.h"
 #include "platform/render/graphics.h"
+#include "support/leak_check_pause.h"
 #include "support/picture_compare.h"
 #include "support/test_graphics.h"
 #include "support/xvfb.h"
@@ -142,6 +143,8 @@ TEST(DesktopWindow, TwoFingersPinchAsZoomGesturesWithBothScaleFactors) {
 
   DesktopOptions options;
   options.ticks = 5;
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");  // input mapping is what is tested here
+  [[maybe_unused]] testing_support::LeakCheckPause pause;
   DesktopWindow window(runtime, options);
   auto finger = [](Uint32 type, SDL_FingerID id, float fx, float fy) {
     SDL_Event e{};

@@ -4,27 +4,16 @@
 
 #include <SDL.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <memory>
 
 #include "platform/render/color.h"
 #include "platform/render/compositor.h"
 #include "platform/render/handles.h"
+#include "support/leak_check_pause.h"
 
 namespace platform::testing {
 
-// The GL driver keeps allocations the leak checker cannot attribute once it is unloaded; they
-// are not ours, so leak checking pauses while the driver is in use.
-class LeakCheckPause {
- public:
-#if defined(__SANITIZE_ADDRESS__)
-  LeakCheckPause() { __lsan_disable(); }
-  ~LeakCheckPause() { __lsan_enable(); }
-#endif
-};
+using testing_support::LeakCheckPause;
 
 // A hidden window's accelerated renderer drawing into a texture.
 class AcceleratedTarget {
