@@ -14,6 +14,8 @@ class LeakCheckPause {
 #if defined(__SANITIZE_ADDRESS__)
   LeakCheckPause() { __lsan_disable(); }
   ~LeakCheckPause() { __lsan_enable(); }
+#else
+  LeakCheckPause() = default;
 #endif
   LeakCheckPause(const LeakCheckPause&) = delete;
   LeakCheckPause& operator=(const LeakCheckPause&) = delete;
