@@ -20,8 +20,8 @@ struct FeedItems {
   std::vector<FeedThumb> thumbs;  // by place, 0 to 5
 };
 
-// Runs `ready` with the feed's items once the feed is complete. The desktop build has no feed
-// address, so the answer comes at once, with no items.
+// Runs `ready` with the feed's items now if the feed is complete, else when it completes. Only
+// the last caller waiting is answered: a later request replaces an earlier one.
 void requestFeedItems(const std::function<void(const FeedItems&)>& ready);
 
 }  // namespace odelia

@@ -1,5 +1,6 @@
 #include "shell/game.h"
 
+#include "promo/thumb_loader.h"
 #include "shell/base_main.h"
 #include "sound/game_sounds.h"
 
@@ -35,6 +36,7 @@ void Game::construct() {
   gotoAndStop(1);
   theGame() = std::static_pointer_cast<Game>(self());
   registerGameSounds();
+  ThumbLoader::singleton().initialize();
   if (!startScreen.empty()) gotoAndStop(startScreen);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/movie_button.h"
 #include "platform/library/symbol_library.h"
+#include "promo/promo_clips.h"
 #include "shell/credits.h"
 #include "shell/game.h"
 #include "shell/main_flash.h"
@@ -37,6 +38,7 @@ void registerGameClasses() {
     registry.define(kind.className, [&kind] { return std::make_shared<ThumbButton>(kind); });
   registry.define<MissionPicture>("MissionPicture");
   registry.define<MissionMarker>("MissionMarker");
+  registerPromoClasses();
 }
 
 }  // namespace odelia

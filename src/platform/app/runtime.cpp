@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/display/movie_clip.h"
+#include "platform/net/http_session.h"
 #include "platform/tween/tween.h"
 
 namespace platform {
@@ -30,6 +31,8 @@ Runtime::Runtime() : stage_(std::make_shared<Stage>()), input_(stage_) {}
 
 void Runtime::tick() {
   input_.dispatchQueued();
+  // Finished downloads reach the game with the input, once a tick.
+  net::HttpSession::instance().poll();
   for (const auto& clip : clipsOnStage(*stage_))
     if (clip->stage()) clip->advancePlayhead();
   Tween::advanceClock(TICK_SECONDS);

@@ -1,6 +1,6 @@
 #pragma once
 // The frame loop: one tick of the display list's lifecycle, in a fixed order.
-//   1. queued input is dispatched;
+//   1. queued input is dispatched, and network transfers are polled;
 //   2. playheads of clips on the stage advance, removing children absent on the new frame;
 //   3. the tween clock advances by exactly one tick;
 //   4. enter frame is broadcast;

@@ -14,7 +14,8 @@ namespace platform {
 namespace {
 
 // What an address must begin with; something must follow.
-constexpr std::array<std::string_view, 3> kAllowedPrefixes{"http://", "https://", "mailto:"};
+// "fb://profile/" is the social network app's link to a page.
+constexpr std::array<std::string_view, 4> kAllowedPrefixes{"http://", "https://", "mailto:", "fb://profile/"};
 
 bool isPrintableAscii(char c) { return c > ' ' && c < 0x7F; }
 
@@ -63,7 +64,8 @@ bool isAllowedUrl(const std::string& address) {
 
 bool openUrl(const std::string& address) {
   if (!isAllowedUrl(address)) {
-    Trace::write("openUrl: refused \"" + printable(address) + "\" (only http, https and mailto addresses "
+    Trace::write("openUrl: refused \"" + printable(address) +
+                 "\" (only http, https, mailto and social page addresses "
                  "without spaces or control characters are opened)");
     return false;
   }

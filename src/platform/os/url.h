@@ -1,7 +1,7 @@
 #pragma once
 // Outbound links: addresses are checked, then opened in the user's browser (a new window or tab).
 //
-// Only http, https and mailto addresses are opened, and only when they hold printable ASCII
+// Only http, https, mailto and social-app page ("fb://profile/") addresses are opened, and only when they hold printable ASCII
 // characters and no spaces, so that nothing else can reach the system's URL handler. The opener
 // is replaceable: tests and the headless runner install one that records the address instead of
 // starting a browser.

@@ -1,0 +1,20 @@
+#include "promo/advert_extension.h"
+
+#include "platform/trace.h"
+
+namespace odelia {
+
+AdvertExtension& AdvertExtension::singleton() {
+  static AdvertExtension extension;
+  return extension;
+}
+
+void AdvertExtension::initialize(const std::string& unitId) {
+  platform::Trace::write("AdvertExtension: initialise with unit \"" + unitId + "\"");
+}
+
+void AdvertExtension::loadInterstitial(const std::string& first, const std::string& second) {
+  platform::Trace::write("AdvertExtension: load an interstitial (\"" + first + "\", \"" + second + "\")");
+}
+
+}  // namespace odelia
