@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cmath>
-#include <string_view>
 
 #include "platform/display/container.h"
 #include "platform/render/leaf_content.h"
@@ -31,22 +30,6 @@ uint64_t mix(uint64_t seed, const Matrix& m) {
   return seed;
 }
 
-// SDL's software renderer samples turned quads nearest-neighbour; GPU renderers filter them.
-bool samplesTurnedQuadsNearest(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  return SDL_GetRendererInfo(renderer, &info) == 0 && std::string_view(info.name) == "software";
-}
-
-// A quad that shows its raster pixel for pixel, put on whole pixels: SDL's software renderer then
-// copies the raster instead of resampling it.
-Matrix onWholePixels(const Matrix& m) {
-  constexpr double kTolerance = 1e-6;
-  if (std::abs(m.a - 1) > kTolerance || std::abs(m.d - 1) > kTolerance || std::abs(m.b) > kTolerance ||
-      std::abs(m.c) > kTolerance)
-    return m;
-  return {1, 0, 0, 1, std::round(m.tx), std::round(m.ty)};
-}
-
 // Folds what a subtree's picture depends on beyond its content version: the pixels of its
 // bitmaps and the placement of its masks.
 uint64_t mixDependencies(uint64_t seed, const DisplayObject& object) {
@@ -65,7 +48,7 @@ uint64_t mixDependencies(uint64_t seed, const DisplayObject& object) {
 }  // namespace
 
 Compositor::Compositor(SDL_Renderer* renderer, size_t cacheBytes)
-    : renderer_(renderer), bakesRotation_(samplesTurnedQuadsNearest(renderer)), textures_(renderer),
+    : renderer_(renderer), quads_(renderer), bakesRotation_(quads_.software()), textures_(renderer),
       cache_(cacheBytes) {}
 
 void Compositor::draw(const DisplayObject& root, const Matrix& stageToPixels) {
@@ -161,18 +144,8 @@ void Compositor::drawRaster(Raster& raster, const Matrix& toPixels, double alpha
   if (!raster.texture) return;
   raster.lastUsed = frame_;
   Matrix toScreen = raster.pixelsToLocal.then(toPixels);
-  if (bakesRotation_) toScreen = onWholePixels(toScreen);
-  const float w = float(raster.width), h = float(raster.height);
-  const SDL_FPoint corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-  const SDL_FPoint texture[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  SDL_Color color = textures_.fade(alpha);
-  SDL_Vertex vertices[4];
-  for (int i = 0; i < 4; ++i) {
-    Point p = toScreen.apply({corners[i].x, corners[i].y});
-    vertices[i] = {{float(p.x), float(p.y)}, color, texture[i]};
-  }
-  static constexpr int kTriangles[6] = {0, 1, 2, 2, 3, 0};
-  if (SDL_RenderGeometry(renderer_, raster.texture.get(), vertices, 4, kTriangles, 6) != 0 && !reportedDrawFault_) {
+  if (!quads_.draw(raster.texture.get(), raster.width, raster.height, toScreen, textures_.fade(alpha), visibleArea_) &&
+      !reportedDrawFault_) {
     reportedDrawFault_ = true;
     Trace::write(std::string("render: cannot draw a quad: ") + SDL_GetError());
   }

@@ -5,10 +5,11 @@
 // cache-as-bitmap are drawn from one raster of their whole subtree. Rectangular masks that
 // stay upright clip directly instead.
 //
-// SDL's software renderer samples turned quads nearest-neighbour, which leaves rotated art
-// stair-stepped. On it, a rotated or skewed object that has come to rest is rasterised as it
-// lies on screen and drawn by translation only, on whole pixels; while its turn changes it is
-// drawn from its upright raster as on every other renderer. Platform-internal.
+// SDL's software renderer resamples turned quads, which softens or stair-steps rotated art. On
+// it, a rotated or skewed object that has come to rest is rasterised as it lies on screen and
+// drawn by translation only, on whole pixels; while its turn changes it is drawn from its
+// upright raster as on every other renderer (see QuadDrawer for how quads reach that renderer).
+// Platform-internal.
 
 #include <SDL.h>
 
@@ -20,6 +21,7 @@
 
 #include "platform/display/display_object.h"
 #include "platform/display/shape.h"
+#include "platform/render/quad_drawer.h"
 #include "platform/render/raster_cache.h"
 #include "platform/render/raster_image.h"
 #include "platform/render/raster_scale.h"
@@ -45,7 +47,7 @@ class Compositor {
   uint64_t rastersMade() const { return rastersMade_; }
   const render::RasterCache& cache() const { return cache_; }
   bool premultipliedTextures() const { return textures_.premultiplied(); }
-  // Settled rotations are baked into rasters (the renderer does not filter turned quads).
+  // Settled rotations are baked into rasters (the renderer does not draw turned quads crisply).
   bool bakesRotation() const { return bakesRotation_; }
 
  private:
@@ -99,6 +101,7 @@ class Compositor {
   uint64_t subtreeSignature(const DisplayObject& object) const;
 
   SDL_Renderer* renderer_;
+  render::QuadDrawer quads_;
   bool bakesRotation_;
   render::TextureFactory textures_;
   render::RasterCache cache_;

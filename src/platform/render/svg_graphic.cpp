@@ -25,6 +25,11 @@ constexpr const char* kOpaqueStyle = "* { opacity: 1 !important; fill-opacity: 1
                                      "stroke-opacity: 1 !important; }";
 // Hit masks are drawn at one pixel per unit, coarser for very large artwork.
 constexpr double kMaxHitMaskSide = 2048;
+// Documents drawn upright first (see SvgGraphic::paint) are drawn at this many times their
+// on-screen scale, then filtered down as they are turned into place...
+constexpr double kUprightOversampling = 2;
+// ...in a picture no larger than this on a side.
+constexpr double kMaxUprightSide = 4096;
 
 uint64_t fnv1a(const std::string& bytes) {
   uint64_t hash = 14695981039346656037ull;
@@ -57,6 +62,22 @@ Rect documentBox(RsvgHandle* handle, const std::string& sourceName) {
     throw std::runtime_error(sourceName + ": SVG has no drawable size (give it a viewBox or a width and height)");
   if (!hasViewBox || viewBox.width <= 0 || viewBox.height <= 0) return {0, 0, w, h};
   return {viewBox.x * w / viewBox.width, viewBox.y * h / viewBox.height, w, h};
+}
+
+// Whether librsvg draws part of the document through an intermediate surface: element or group
+// opacity, masks, filters, clip paths, blend modes. (Fill, stroke, stop and flood opacities are
+// not.) A word anywhere in the text counts; a false alarm only costs an upright pass.
+bool drawsThroughLayers(const std::string& document) {
+  for (const char* word : {"mask", "filter", "clip-path", "mix-blend-mode"})
+    if (document.find(word) != std::string::npos) return true;
+  for (size_t at = document.find("opacity"); at != std::string::npos; at = document.find("opacity", at + 1))
+    if (at == 0 || document[at - 1] != '-') return true;
+  return false;
+}
+
+// No turn, mirror or skew: librsvg's intermediate surfaces come out right.
+bool isUprightScale(const cairo_matrix_t& m) {
+  return m.xx > 0 && m.yy > 0 && std::abs(m.yx) <= 1e-9 * m.xx && std::abs(m.xy) <= 1e-9 * m.yy;
 }
 
 // Coverage of the painted geometry, sampled at the pixel holding the point.
@@ -97,7 +118,7 @@ class SvgGraphic : public Graphic {
  public:
   SvgGraphic(const std::string& document, const std::string& sourceName)
       : document_(document), sourceName_(sourceName), handle_(parseSvg(document, sourceName)),
-        box_(documentBox(handle_.get(), sourceName)),
+        box_(documentBox(handle_.get(), sourceName)), drawsThroughLayers_(drawsThroughLayers(document)),
         key_(render::ContentKey("svg").add(uint64_t{document.size()}).add(fnv1a(document)).str()) {}
 
   Rect bounds(bool) const override { return box_; }
@@ -109,16 +130,61 @@ class SvgGraphic : public Graphic {
     return hitMask_->covers(local);
   }
 
+  // librsvg (2.54) sizes the intermediate surface of opacity, masks and filters from the Cairo
+  // transform as if it were an upright scale: turned a quarter, half turned or mirrored, that
+  // surface has a negative size and the art is not drawn ("InvalidSize"); turned 45 degrees it
+  // has no width; turned a little, it is squeezed and clips tall art. Such documents under such
+  // transforms are drawn upright into a picture first, which is then turned into place.
   void paint(PaintContext& context) const override {
+    cairo_matrix_t toTarget;
+    cairo_get_matrix(context.cairo, &toTarget);
+    if (drawsThroughLayers_ && !isUprightScale(toTarget))
+      paintUprightThenTurn(context.cairo, toTarget);
+    else
+      render(context.cairo);
+  }
+
+ private:
+  void render(cairo_t* cr) const {
     RsvgRectangle viewport{box_.x, box_.y, box_.width, box_.height};
     GError* raw = nullptr;
-    if (!rsvg_handle_render_document(handle_.get(), context.cairo, &viewport, &raw)) {
+    if (!rsvg_handle_render_document(handle_.get(), cr, &viewport, &raw)) {
       render::GErrorPtr error(raw);
       Trace::write("svg: cannot draw " + sourceName_ + ": " + (error ? error->message : "unknown fault"));
     }
   }
 
- private:
+  // Draws the part of the document that the clip leaves visible upright, at the scale the
+  // transform gives each axis, then paints it through the rest of the transform.
+  void paintUprightThenTurn(cairo_t* cr, const cairo_matrix_t& toTarget) const {
+    double x1, y1, x2, y2;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    Rect shown = box_.intersected({x1, y1, x2 - x1, y2 - y1});
+    if (shown.isEmpty()) return;
+    double scaleX = std::hypot(toTarget.xx, toTarget.yx) * kUprightOversampling;
+    double scaleY = std::hypot(toTarget.xy, toTarget.yy) * kUprightOversampling;
+    if (!(scaleX > 0 && scaleY > 0 && std::isfinite(scaleX * scaleY))) return;
+    double shrink = std::min(1.0, kMaxUprightSide / std::max(shown.width * scaleX, shown.height * scaleY));
+    scaleX *= shrink, scaleY *= shrink;
+    double left = std::floor(shown.left() * scaleX), top = std::floor(shown.top() * scaleY);
+    int width = int(std::ceil(shown.right() * scaleX) - left), height = int(std::ceil(shown.bottom() * scaleY) - top);
+    render::SurfacePtr picture(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    {
+      render::CairoPtr upright(cairo_create(picture.get()));
+      cairo_translate(upright.get(), -left, -top);
+      cairo_scale(upright.get(), scaleX, scaleY);
+      render(upright.get());
+    }
+    cairo_surface_flush(picture.get());
+    cairo_save(cr);
+    cairo_scale(cr, 1 / scaleX, 1 / scaleY);
+    cairo_translate(cr, left, top);
+    cairo_set_source_surface(cr, picture.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+
   // A second handle for pointer tests, with every opacity forced to 1.
   render::GObjectPtr<RsvgHandle> opaqueHandle() const {
     render::GObjectPtr<RsvgHandle> handle = parseSvg(document_, sourceName_);
@@ -135,6 +201,7 @@ class SvgGraphic : public Graphic {
   std::string sourceName_;
   render::GObjectPtr<RsvgHandle> handle_;
   Rect box_;
+  bool drawsThroughLayers_;
   std::string key_;
   mutable std::optional<HitMask> hitMask_;
 };

@@ -22,6 +22,22 @@ bool supportsBlendMode(SDL_Renderer* renderer, SDL_BlendMode mode) {
   return probe && SDL_SetTextureBlendMode(probe.get(), mode) == 0;
 }
 
+// Gives each fully transparent texel the colour of its most opaque neighbour. The software
+// renderer filters straight-alpha texels channel by channel when it stretches or turns them, so
+// the black of transparent texels would otherwise darken every edge they border.
+void bleedIntoTransparent(std::vector<uint32_t>& texels, int width, int height) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint32_t& texel = texels[size_t(y) * width + x];
+      if (texel >> 24) continue;
+      uint32_t opaquest = 0;
+      for (int ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1); ++ny)
+        for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx)
+          if ((texels[size_t(ny) * width + nx] >> 24) > (opaquest >> 24)) opaquest = texels[size_t(ny) * width + nx];
+      texel = opaquest & 0x00FFFFFF;
+    }
+}
+
 }  // namespace
 
 TextureFactory::TextureFactory(SDL_Renderer* renderer)
@@ -42,6 +58,7 @@ TexturePtr TextureFactory::make(const BitmapData& picture, bool smooth) const {
   } else {
     std::vector<uint32_t> straight(picture.data(), picture.data() + size_t(picture.width()) * picture.height());
     std::transform(straight.begin(), straight.end(), straight.begin(), unpremultiply);
+    bleedIntoTransparent(straight, picture.width(), picture.height());
     SDL_UpdateTexture(texture.get(), nullptr, straight.data(), pitch);
   }
   SDL_SetTextureBlendMode(texture.get(), premultiplied_ ? premultipliedBlend_ : SDL_BLENDMODE_BLEND);

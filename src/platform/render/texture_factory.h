@@ -2,8 +2,9 @@
 // Makes textures of a renderer from premultiplied pictures, and the vertex colour that fades
 // them. Where the renderer blends premultiplied colour (a custom ONE, ONE_MINUS_SRC_ALPHA
 // mode), pictures go up as they are; where it cannot (SDL's software renderer), they go up
-// with straight alpha and the ordinary blend mode, which gives the same picture.
-// Platform-internal.
+// with straight alpha and the ordinary blend mode, which gives the same picture; there fully
+// transparent texels take the colour of their neighbours, so that stretching or turning the
+// texture does not darken its edges. Platform-internal.
 
 #include <SDL.h>
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 
 #include "platform/render/draw_to_bitmap.h"
 #include "platform/render/font_families.h"
@@ -158,6 +160,54 @@ TEST(SvgGraphicTest, PaintsWhereItsBoundsSay) {
   EXPECT_TRUE(pixelNear(picture.pixel(50, 50), 0xFFE8739E, 0));
   EXPECT_EQ(picture.pixel(5, 5), 0u);
   EXPECT_EQ(makeSvgGraphic(kCircle, "again")->cacheKey(), circle->cacheKey());
+}
+
+// Opacity on an element or a group is drawn by librsvg through an intermediate surface, which
+// it once lost under turned and mirrored transforms. Turned any way, the art must look like its
+// upright picture turned into place.
+TEST(SvgGraphicTest, OpacityLayersLookTheSameTurnedAndMirrored) {
+  const char* documents[] = {
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-20 -20 40 40">
+          <path d="M -8 -10 L 10 0 L -8 10 Z" fill="#E8739E" opacity="0.5"/></svg>)",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-20 -20 40 40">
+          <g opacity="0.5"><path d="M -8 -10 L 10 0 L -8 10 Z" fill="#E8739E"/></g><circle r="3" fill="#333"/></svg>)",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 60">
+          <g style="opacity: 0.6"><rect x="2" y="2" width="16" height="56" rx="4" fill="#3060C0"/></g></svg>)",
+  };
+  auto turn = [](double degrees) {
+    double radians = degrees * std::numbers::pi / 180;
+    return Matrix{std::cos(radians), std::sin(radians), -std::sin(radians), std::cos(radians), 0, 0};
+  };
+  const struct {
+    const char* name;
+    Matrix linear;
+  } turns[] = {{"upright", {}},
+               {"turned 10 degrees", turn(10)},
+               {"turned 45 degrees", turn(45)},
+               {"turned 90 degrees", {0, 1, -1, 0, 0, 0}},
+               {"turned 180 degrees", {-1, 0, 0, -1, 0, 0}},
+               {"mirrored", {-1, 0, 0, 1, 0, 0}}};
+  constexpr double kScale = 4;
+  for (const char* document : documents) {
+    auto shape = std::make_shared<Shape>(makeSvgGraphic(document, "translucent art"));
+    Rect bounds = shape->localBounds(true);
+    auto upright = std::make_shared<BitmapData>(int(bounds.width * kScale), int(bounds.height * kScale));
+    drawToBitmap(*shape, *upright, {kScale, 0, 0, kScale, -bounds.x * kScale, -bounds.y * kScale});
+    auto uprightPicture = std::make_shared<Bitmap>(upright, true);
+    // An even side, so that quarter turns land the picture on whole pixels.
+    const int side = 2 * int(std::ceil(std::hypot(bounds.width, bounds.height) * kScale / 2)) + 4;
+    for (const auto& t : turns) {
+      SCOPED_TRACE(std::string(document) + ", " + t.name);
+      Matrix toTarget = Matrix{1, 0, 0, 1, -(bounds.x + bounds.width / 2), -(bounds.y + bounds.height / 2)}
+                            .then({kScale, 0, 0, kScale, 0, 0})
+                            .then(t.linear)
+                            .then({1, 0, 0, 1, side / 2.0, side / 2.0});
+      BitmapData turned(side, side), reference(side, side);
+      drawToBitmap(*shape, turned, toTarget);
+      drawToBitmap(*uprightPicture, reference, Matrix{1 / kScale, 0, 0, 1 / kScale, bounds.x, bounds.y}.then(toTarget));
+      EXPECT_LE(testing::largestDifferenceBeyondNeighbours(turned, reference), 8);
+    }
+  }
 }
 
 TEST(DrawToBitmapTest, DrawsOverTheBitmapThroughTheMatrix) {

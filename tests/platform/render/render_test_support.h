@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "platform/display/container.h"
 #include "platform/display/shape.h"
@@ -50,6 +52,44 @@ inline int largestChannelDifference(const BitmapData& a, const BitmapData& b) {
     for (int x = 0; x < a.width(); ++x)
       for (int shift : {24, 16, 8, 0})
         largest = std::max(largest, std::abs(channel(a.pixel(x, y), shift) - channel(b.pixel(x, y), shift)));
+  return largest;
+}
+
+// How far any channel of any pixel lies outside the range that channel takes in the reference
+// over the pixels within `reach` of it (a square): pictures that differ only by placement within
+// that reach score low, while noise, holes and seams score high. Pixels nearer the border than
+// `reach` are not compared. Pictures of different sizes score 255.
+inline int largestDifferenceBeyondNeighbours(const BitmapData& actual, const BitmapData& reference, int reach = 1) {
+  const int width = actual.width(), height = actual.height();
+  if (width != reference.width() || height != reference.height()) return 255;
+  const size_t size = size_t(width) * height;
+  const uint32_t* drawn = actual.data();
+  const uint32_t* expected = reference.data();
+  std::vector<int> rowLow(size), rowHigh(size);
+  int largest = 0;
+  for (int shift : {24, 16, 8, 0}) {
+    // The reference's range over each row's window, then over a column of those.
+    for (int y = 0; y < height; ++y)
+      for (int x = reach; x + reach < width; ++x) {
+        const uint32_t* row = expected + size_t(y) * width;
+        int low = 255, high = 0;
+        for (int nx = x - reach; nx <= x + reach; ++nx) {
+          int value = int((row[nx] >> shift) & 0xFF);
+          low = value < low ? value : low, high = value > high ? value : high;
+        }
+        rowLow[size_t(y) * width + x] = low, rowHigh[size_t(y) * width + x] = high;
+      }
+    for (int y = reach; y + reach < height; ++y)
+      for (int x = reach; x + reach < width; ++x) {
+        int low = 255, high = 0;
+        for (int ny = y - reach; ny <= y + reach; ++ny) {
+          size_t at = size_t(ny) * width + x;
+          low = rowLow[at] < low ? rowLow[at] : low, high = rowHigh[at] > high ? rowHigh[at] : high;
+        }
+        int value = int((drawn[size_t(y) * width + x] >> shift) & 0xFF);
+        largest = std::max(largest, std::max(low - value, value - high));
+      }
+  }
   return largest;
 }
 

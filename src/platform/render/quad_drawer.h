@@ -1,0 +1,38 @@
+#pragma once
+// Draws a texture through an affine transform. GPU renderers take the quad as two triangles.
+// SDL's software renderer (2.26) does not: its triangle filler multiplies texel coordinates by
+// twice the triangle's area in 32-bit integers, which overflows on large triangles (noise, reads
+// outside the texture, crashes), and it samples nearest, with seams along the diagonal. There,
+// quads without skew are copied (stretched, flipped and turned by the renderer's own blitter and
+// surface rotation), and only skewed quads go to the triangle filler, cut into tiles small enough
+// for it. Platform-internal.
+
+#include <SDL.h>
+
+#include "platform/display/geometry.h"
+
+namespace platform::render {
+
+class QuadDrawer {
+ public:
+  // The renderer must outlive the drawer.
+  explicit QuadDrawer(SDL_Renderer* renderer);
+  // The renderer is SDL's software one.
+  bool software() const { return software_; }
+  // Draws the texture's `width` x `height` pixels through `toScreen`, tinted by `color` (as a
+  // vertex colour). Only what falls in `visible` (screen pixels) need be drawn. False, with SDL's
+  // error set, when the renderer refuses.
+  bool draw(SDL_Texture* texture, int width, int height, const Matrix& toScreen, SDL_Color color,
+            const Rect& visible) const;
+
+ private:
+  bool drawTriangles(SDL_Texture* texture, int width, int height, const Matrix& toScreen, SDL_Color color) const;
+  bool copy(SDL_Texture* texture, int width, int height, const Matrix& toScreen, const Rect& visible) const;
+  bool drawTiles(SDL_Texture* texture, int width, int height, const Matrix& toScreen, SDL_Color color,
+                 const Rect& visible) const;
+
+  SDL_Renderer* renderer_;
+  bool software_;
+};
+
+}  // namespace platform::render
