@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/display/shape.h"
 #include "platform/library/library_fault.h"
 #include "platform/render/graphics.h"
 
@@ -44,6 +45,23 @@ GraphicPtr readShape(pugi::xml_node element, const SymbolSource& source, const s
     if (fault.rfind(sourceName + ": ", 0) == 0) fault.erase(0, sourceName.size() + 2);
     throw LibraryFault("broken SVG: " + fault);
   }
+}
+
+// A plain upright rectangle, "x y width height", in one colour: as a mask it clips directly,
+// without a raster of what it masks.
+GraphicPtr readRectangle(pugi::xml_node element, ElementReader& attributes) {
+  if (!childElements(element).empty()) throw LibraryFault("a rectangle shape holds no elements");
+  std::istringstream words(attributes.required("rect"));
+  std::vector<double> values;
+  for (std::string word; words >> word;) {
+    auto value = parseNumber(word);
+    if (!value) throw LibraryFault("rect: '" + word + "' is not a number");
+    values.push_back(*value);
+  }
+  if (values.size() != 4 || values[2] <= 0 || values[3] <= 0 || values[2] > MAX_BOX_SIZE || values[3] > MAX_BOX_SIZE)
+    throw LibraryFault("rect: four numbers, x y width height, with a width and height above 0");
+  return makeRectGraphic({values[0], values[1], values[2], values[3]}, attributes.colour("color", 0x000000),
+                         attributes.number("alpha", 1, 0, 1));
 }
 
 std::string trimmedLine(const std::string& line) {
@@ -129,7 +147,7 @@ SymbolDef readSymbol(pugi::xml_node element, const SymbolSource& source) {
     def.timeline = readTimeline(element, attributes);
   } else if (kind == "shape") {
     def.kind = SymbolKind::Shape;
-    def.graphic = readShape(element, source, def.name);
+    def.graphic = attributes.has("rect") ? readRectangle(element, attributes) : readShape(element, source, def.name);
   } else if (kind == "text") {
     def.kind = SymbolKind::Text;
     readText(element, attributes, def);

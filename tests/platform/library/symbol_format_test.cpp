@@ -7,6 +7,7 @@
 #include "platform/display/shape.h"
 #include "platform/library/symbol_library.h"
 #include "platform/render/graphics.h"
+#include "platform/render/rect_graphic.h"
 
 namespace platform {
 namespace {
@@ -15,6 +16,7 @@ const char* EVERY_CONSTRUCT = R"(<library>
   <shape name="Dot">
     <svg viewBox="-10 -5 20 10"><circle r="5" fill="#E8739E"/></svg>
   </shape>
+  <shape name="Window" rect="-4 2 30 12.5" color="#BFE3F5" alpha="0.5"/>
   <text name="Caption" font="Lobster" size="32.5" color="#7A4A3A" align="center" bold="true"
         width="258" height="30.5" wrap="false">
       Click the
@@ -74,6 +76,14 @@ TEST_F(SymbolFormat, ShapeHoldsItsSvgGraphicInViewBoxUnits) {
   EXPECT_EQ(dot.graphic->bounds(false), (Rect{-10, -5, 20, 10}));
   EXPECT_TRUE(dot.graphic->hitTest({0, 0}));
   EXPECT_FALSE(dot.graphic->hitTest({-9, -4}));
+}
+
+TEST_F(SymbolFormat, RectangleShapeIsAPlainRectangle) {
+  const SymbolDef& window = symbol("Window");
+  EXPECT_EQ(window.kind, SymbolKind::Shape);
+  auto* rect = dynamic_cast<const render::RectGraphic*>(window.graphic.get());
+  ASSERT_TRUE(rect) << "drawn and clipped as a rectangle, not through SVG";
+  EXPECT_EQ(rect->rect(), (Rect{-4, 2, 30, 12.5}));
 }
 
 TEST_F(SymbolFormat, TextReadsFormatBoxAndTrimmedLines) {
@@ -181,7 +191,7 @@ TEST_F(SymbolFormat, CodeMayAddAndReplaceDefinitions) {
   library.add(dot);
   EXPECT_EQ(symbol("Dot").kind, SymbolKind::Clip);
   std::vector<std::string> names = library.symbolNames();
-  EXPECT_EQ(names, (std::vector<std::string>{"Button", "Caption", "Dot", "Empty", "Photo", "Plain"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Button", "Caption", "Dot", "Empty", "Photo", "Plain", "Window"}));
   EXPECT_EQ(library.find("Nothing"), nullptr);
 }
 
