@@ -1,6 +1,7 @@
 #include "shell/game.h"
 
 #include "promo/thumb_loader.h"
+#include "race/race_game.h"
 #include "shell/base_main.h"
 #include "sound/game_sounds.h"
 
@@ -37,7 +38,10 @@ void Game::construct() {
   theGame() = std::static_pointer_cast<Game>(self());
   registerGameSounds();
   ThumbLoader::singleton().initialize();
-  if (!startScreen.empty()) gotoAndStop(startScreen);
+  if (startScreen.empty()) return;
+  // Started straight on the race, no transition covers it, so nothing else would let it go.
+  if (startScreen == RACEGAME_TAG) RaceGame::gogo = true;
+  gotoAndStop(startScreen);
 }
 
 }  // namespace odelia

@@ -3,6 +3,7 @@
 #include "core/movie_button.h"
 #include "platform/library/symbol_library.h"
 #include "promo/promo_clips.h"
+#include "race/race_classes.h"
 #include "shell/credits.h"
 #include "shell/game.h"
 #include "shell/main_flash.h"
@@ -39,6 +40,7 @@ void registerGameClasses() {
   registry.define<MissionPicture>("MissionPicture");
   registry.define<MissionMarker>("MissionMarker");
   registerPromoClasses();
+  registerRaceClasses();
 }
 
 }  // namespace odelia

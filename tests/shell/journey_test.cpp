@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "integration/race_drivers.h"
+#include "platform/app/object_path.h"
+#include "race/race_game.h"
+#include "race/world_game.h"
 #include "shell/asset_loading.h"
 #include "shell/game.h"
 #include "shell/game_library.h"
 #include "shell/placeholder_screen.h"
 #include "shell/preloader_splash.h"
-#include "shell/race_go.h"
 #include "shell/shell_test_support.h"
 #include "shell/titlescreen.h"
 #include "shell/transition.h"
@@ -78,6 +81,28 @@ class JourneyTest : public ShellTest {
     throughTransition(frame, to);
   }
 
+  // Past the race's popup; then, in the first race, steering for the quest items until the car
+  // stops; in the last, leaving early.
+  void playRace() {
+    auto race = screen<RaceGame>();
+    ASSERT_TRUE(race);
+    until([&] { return race->isPaused2; }, "the race's popup");
+    seconds(0.3);
+    const bool first = game()->currentMission == 1;
+    auto popUpButton =
+        platform::findObjectByPath(runtime.stage(), first ? RaceGame::HINT_BUTTON : RaceGame::TUTORIAL_BUTTON);
+    ASSERT_TRUE(popUpButton);
+    click(*popUpButton);
+    if (!first) return clickOnScreen(RaceGame::SKIP_BUTTON);
+    race_test::KeenDriver driver(runtime);
+    for (int i = 0; i < 2 * kMostTicks && !race->worldGame->endRace; ++i) {
+      driver.steer(*race->worldGame, race->worldGame->qItemVector);
+      ticks();
+    }
+    ASSERT_TRUE(race->worldGame->endRace);
+    seconds(2);
+  }
+
   std::shared_ptr<platform::MovieClip> root;
 };
 
@@ -106,14 +131,15 @@ TEST_F(JourneyTest, FromThePreloaderAlongTheWholeJourneyBackToTheTitle) {
   clickOnScreen(Titlescreen::PLAY_BUTTON);
   ASSERT_EQ(transition()->currentFrame(), 7);
   until([&] { return label() == "RaceGame"; }, "the race");
-  EXPECT_FALSE(RaceGo::gogo) << "the race waits behind the transition";
+  EXPECT_FALSE(RaceGame::gogo) << "the race waits behind the transition";
   seconds(0.6);
   click(*transition()->getChildByName(FlashTransition::NEXT_BUTTON));
   until([&] { return !transition()->visible(); }, "the transition into the race to end");
-  EXPECT_TRUE(RaceGo::gogo);
+  EXPECT_TRUE(RaceGame::gogo);
   EXPECT_EQ(game()->currentMission, 1);
+  playRace();
+  throughTransition(2, "HiddenObjects");
 
-  nextOnPlaceholder(2, "HiddenObjects");
   nextOnPlaceholder(6, "Facial");
   nextOnPlaceholder(3, "HiddenObjects2");
   nextOnPlaceholder(6, "Haircial");
@@ -121,8 +147,9 @@ TEST_F(JourneyTest, FromThePreloaderAlongTheWholeJourneyBackToTheTitle) {
   nextOnPlaceholder(5, "FlowerShop");
   nextOnPlaceholder(1, "RaceGame");
   EXPECT_EQ(game()->currentMission, 5);
-  EXPECT_TRUE(RaceGo::gogo);
-  nextOnPlaceholder(8, "FinalEndScreen");
+  EXPECT_TRUE(RaceGame::gogo);
+  playRace();
+  throughTransition(8, "FinalEndScreen");
   nextOnPlaceholder(1, "Titlescreen");
   EXPECT_EQ(game()->currentMission, 1);
   EXPECT_TRUE(screen<Titlescreen>());

@@ -48,6 +48,8 @@ class MovieClip : public DisplayObjectContainer {
 
   // The symbol this clip was built from, if any.
   const SymbolDef* symbol() const { return def_; }
+  // The library this clip was built from, if any: game code builds further symbols from it by name.
+  const std::shared_ptr<const SymbolLibrary>& library() const { return library_; }
 
   // Frame lifecycle, driven by the frame loop for clips on the stage.
   void advancePlayhead();          // moves a playing clip on; removes children absent on the new frame

@@ -1,0 +1,150 @@
+// One tick of the race at its busiest, on the game's own artwork: the race screen's logic (the
+// world's update, the display) alone, and with the stage composed on the software path.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <string>
+
+#include "core/util.h"
+#include "platform/app/input_event.h"
+#include "platform/app/object_path.h"
+#include "platform/app/runtime.h"
+#include "platform/library/symbol_library.h"
+#include "platform/os/asset_path.h"
+#include "platform/os/random.h"
+#include "platform/render/compositor.h"
+#include "platform/render/offscreen_canvas.h"
+#include "platform/tween/tween.h"
+#include "race/race_game.h"
+#include "race/world_game.h"
+#include "shell/game.h"
+#include "shell/game_classes.h"
+
+using namespace odelia;
+
+namespace {
+
+// The most the race has on the road at once: two traffic cars (one every 200 to 399 ticks, 120
+// ticks on the road), two rows of coins of the last race (one every 150 to 299 ticks, 80 ticks
+// on the road) and four quest items of the first (one every 21 ticks, 70 ticks on the road).
+// The bench keeps all of them at once, more than either race has.
+constexpr size_t kCars = 2;
+constexpr size_t kCoins = 2 * WorldGame::COIN_ROW;
+constexpr size_t kQuestItems = 4;
+constexpr int kWarmUpTicks = 90;
+
+// The game's library, with a game clip of its own so that the race reads its progress state.
+// Null, with the reason, when the artwork is not there.
+std::shared_ptr<platform::SymbolLibrary> raceLibrary(std::string& reason) {
+  registerGameClasses();
+  auto library = std::make_shared<platform::SymbolLibrary>();
+  try {
+    library->loadFile(platform::assetPath("game.xml"));
+    platform::SymbolDef game;
+    game.name = "BenchGameClip";
+    game.className = "Game";
+    library->add(game);
+  } catch (const std::exception& e) {
+    reason = e.what();
+    return nullptr;
+  }
+  return library;
+}
+
+// The race screen of the last race on the stage, past its intro, its tutorial closed or open.
+class BusyRace {
+ public:
+  BusyRace(const std::shared_ptr<platform::SymbolLibrary>& library, bool tutorialOpen) {
+    platform::seedRandom(1);
+    game_ = library->createAs<Game>("BenchGameClip");
+    runtime_.stage().addChild(game_);
+    game_->currentMission = WorldGame::COIN_MISSION;
+    RaceGame::gogo = true;
+    race_ = library->createAs<RaceGame>("RaceGame");
+    runtime_.stage().addChild(race_);
+    step();
+    step();
+    if (!tutorialOpen) closeTutorial();
+    for (int i = 0; i < kWarmUpTicks; ++i) step();
+  }
+  ~BusyRace() { platform::Tween::killAll(); }
+
+  bool ready(bool tutorialOpen) const { return race_ && race_->worldGame && race_->isPaused2 == tutorialOpen; }
+  // Keeps the road at its busiest, then runs one tick.
+  void step() {
+    if (auto world = race_->worldGame) fill(*world);
+    runtime_.tick();
+  }
+  const platform::Stage& stage() { return runtime_.stage(); }
+  double objects() const { return race_->worldGame->dynamicLayer()->numChildren(); }
+
+ private:
+  // A click on the tutorial's button, through the input path.
+  void closeTutorial() {
+    auto button = Util::getDisplayObjectByPath(race_.get(), RaceGame::TUTORIAL_BUTTON);
+    auto at = button ? platform::pointOnObject(runtime_.input(), *button) : std::nullopt;
+    if (!at) return;
+    for (auto kind : {platform::InputEvent::Kind::PointerMove, platform::InputEvent::Kind::PointerDown,
+                      platform::InputEvent::Kind::PointerUp})
+      runtime_.input().queue(platform::InputEvent::at(kind, *at));
+    step();
+  }
+  static void fill(WorldGame& world) {
+    world.distanceTraveled = 0;  // never reaches the end
+    while (world.enemyCarVector.size() < kCars) world.addEnemyCar();
+    while (world.moneyVector.size() < kCoins) world.addMoney(WorldGame::COIN_ROW);
+    if (world.qItemVector.size() < kQuestItems) {
+      if (std::accumulate(world.qItems.begin(), world.qItems.end(), 0) >= WorldGame::QUEST_ITEMS_IN_ALL)
+        world.qItems.fill(0);
+      world.addQuestItem();
+    }
+  }
+
+  platform::Runtime runtime_;
+  std::shared_ptr<Game> game_;
+  std::shared_ptr<RaceGame> race_;
+};
+
+template <bool Compose, bool TutorialOpen = false>
+void raceTick(benchmark::State& state) {
+  std::string reason;
+  auto library = raceLibrary(reason);
+  if (!library) {
+    state.SkipWithError(("no race artwork: " + reason).c_str());
+    return;
+  }
+  BusyRace race(library, TutorialOpen);
+  if (!race.ready(TutorialOpen)) {
+    state.SkipWithError("the race did not start, or its tutorial did not close, on this artwork");
+    return;
+  }
+  std::unique_ptr<platform::OffscreenCanvas> canvas;
+  if (Compose) {
+    canvas = std::make_unique<platform::OffscreenCanvas>(platform::Stage::WIDTH, platform::Stage::HEIGHT);
+    canvas->render(race.stage(), {});
+  }
+  const uint64_t rastersBefore = canvas ? canvas->compositor().rastersMade() : 0;
+  for (auto _ : state) {
+    race.step();
+    if (canvas) canvas->render(race.stage(), {});
+  }
+  state.counters["objects"] = race.objects();
+  if (canvas)
+    state.counters["rasters/tick"] = benchmark::Counter(double(canvas->compositor().rastersMade() - rastersBefore),
+                                                        benchmark::Counter::kAvgIterations);
+}
+
+void BM_RaceTickLogic(benchmark::State& state) { raceTick<false>(state); }
+void BM_RaceTickSoftware(benchmark::State& state) { raceTick<true>(state); }
+// The tutorial holds the race: the screen's one animated picture over the still road.
+void BM_RaceTutorialSoftware(benchmark::State& state) { raceTick<true, true>(state); }
+BENCHMARK(BM_RaceTickLogic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceTickSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceTutorialSoftware)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,307 @@
+#include "race/race_game.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+#include <utility>
+
+#include "core/input.h"
+#include "platform/display/shape.h"
+#include "platform/tween/tween.h"
+#include "race/coin.h"
+#include "race/library_symbol.h"
+#include "race/pause_game_message.h"
+#include "race/piggie.h"
+#include "race/qitem.h"
+#include "race/race_events.h"
+#include "race/world_game.h"
+#include "shell/base_main.h"
+#include "shell/game.h"
+#include "shell/transition.h"
+#include "sound/sound_list.h"
+#include "sound/sound_track.h"
+
+namespace odelia {
+
+namespace {
+
+// A taken quest item's icon glows white for a moment.
+const platform::GlowFilter kIconGlow{
+    .color = 0xFFFFFF, .alpha = 1, .blurX = 15, .blurY = 15, .strength = 2, .quality = 1};
+
+// The race's music: each track's volume at the end of the cross-fade.
+constexpr std::pair<const char*, double> kMusic[] = {
+    {"Music3", RaceGame::RACE_MUSIC_VOLUME}, {"Music2", 0}, {"Music", 0}};
+
+// Whole numbers without decimals ("40"), others as short as they go ("40.5").
+std::string numberText(double value) {
+  if (std::isfinite(value) && value == std::floor(value) && std::abs(value) < 1e15)
+    return std::to_string(static_cast<long long>(value));
+  std::ostringstream text;
+  text << std::setprecision(15) << value;
+  return text.str();
+}
+
+void setText(const platform::DisplayObjectContainer& screen, const std::string& name, const std::string& text) {
+  if (auto field = platform::childAs<platform::TextField>(screen, name)) field->setText(text);
+}
+
+void playSound(const char* name) { SoundList::singleton().getSound(name)->play(); }
+
+}  // namespace
+
+void RaceGame::restart() {
+  auto game = Game::singleton();
+  if (!game) return;
+  game->gotoAndStop(Game::EMPTY_TAG);
+  game->gotoAndStop(Game::RACEGAME_TAG);
+}
+
+std::weak_ptr<RaceGame> RaceGame::weakSelf() { return std::static_pointer_cast<RaceGame>(self()); }
+
+int RaceGame::mission() const {
+  auto game = Game::singleton();
+  return game ? game->currentMission : WorldGame::QUEST_MISSION;
+}
+
+void RaceGame::focusStage() {
+  if (auto* stage = this->stage()) stage->setFocus(stage->self());
+}
+
+void RaceGame::setShown(const std::string& name, bool shown) {
+  if (auto child = getChildByName(name)) child->setVisible(shown);
+}
+
+void RaceGame::create() {
+  MenuPanel::create();
+  setGameZone(ZONE);
+  focusStage();
+  if (auto* stage = this->stage()) Input::initialize(std::static_pointer_cast<platform::Stage>(stage->self()), false);
+  Input::clear();
+  const auto marker = getChildByName(MSG_INDEX);
+  msgIdx = marker ? getChildIndex(marker.get()) : numChildren();
+  if (auto game = Game::singleton()) game->qItemsCollected.fill(0);
+  goCheck_ = listener(&RaceGame::checkGo);
+  listenWhileVisible(this, platform::Event::ENTER_FRAME, goCheck_);
+  for (const auto& [track, volume] : kMusic)
+    platform::Tween::to(SoundList::singleton().getSound(track), MUSIC_FADE_SECONDS,
+                        {.properties = {{"volume", volume}}, .ease = nullptr});
+  wireControls();
+}
+
+void RaceGame::wireControls() {
+  auto self = std::static_pointer_cast<RaceGame>(this->self());
+  setShown(FAIL_POP_UP, false);
+  MovieButton::setButtonNameClick(this, FAIL_GAMES_BUTTON, BaseMain::callback(&BaseMain::handleGamesClick));
+  MovieButton::setButtonNameClick(this, RESET_BUTTON, MovieButton::bind(self, &RaceGame::handleResetClick));
+  setShown(TUTORIAL, false);
+  MovieButton::setButtonNameClick(this, TUTORIAL_BUTTON, MovieButton::bind(self, &RaceGame::handleTutorialClick));
+  MovieButton::setButtonNameClick(this, PAUSE_BUTTON, MovieButton::bind(self, &RaceGame::handlePauseClick));
+  MovieButton::setButtonNameClick(this, SKIP_BUTTON, MovieButton::bind(self, &RaceGame::handleSkipClick));
+  if (mission() == WorldGame::QUEST_MISSION) setShown(SKIP_BUTTON, false);
+}
+
+void RaceGame::checkGo(platform::Event&) {
+  if (!gogo) return;
+  stopListening(this, platform::Event::ENTER_FRAME, goCheck_);
+  startRace();
+}
+
+void RaceGame::startRace() {
+  listenWhileVisible(stage(), RaceEvents::COLLECTED, listener(&RaceGame::handleCollected));
+  listenWhileVisible(stage(), RaceEvents::KILL_ME, listener(&RaceGame::handleKillMe));
+  worldGame = buildSymbol<WorldGame>(*this, WORLD_SYMBOL);
+  if (worldGame) {
+    // Added before it is placed: its create() runs as it is added, at x = 0, and puts its dynamic
+    // layer at its own x + 520, that is 520 in the world; placed at (-520, -15) the world then
+    // shows the layer at (0, -15) on the stage, where the race's coordinates expect it.
+    addChildAt(worldGame, 0);
+    worldGame->setPosition(WORLD_POSITION);
+  }
+  setUpDisplay();
+  listenWhileVisible(this, platform::Event::ENTER_FRAME, listener(&RaceGame::update));
+}
+
+void RaceGame::setUpDisplay() {
+  setShown(HINT, false);
+  MovieButton::setButtonNameClick(
+      this, HINT_BUTTON, MovieButton::bind(std::static_pointer_cast<RaceGame>(self()), &RaceGame::handleHintClick));
+  const bool questShown = mission() != WorldGame::COIN_MISSION;
+  for (int type = 1; type <= Qitem::TYPES; ++type) {
+    const std::string icon = QUEST_ICON_TAG + std::to_string(type);
+    if (auto clip = platform::childAs<platform::MovieClip>(*this, icon)) clip->gotoAndStop(mission());
+    setShown(icon, questShown);
+    setShown(ITEM_TEXT_TAG + std::to_string(type) + ITEM_TEXT_END, questShown);
+  }
+  setShown(HOLDER, questShown);
+}
+
+void RaceGame::update(platform::Event&) {
+  focusStage();
+  if (worldGame && !isPaused && !isPaused2) worldGame->updateWorld();
+  updateDisplay();
+  if (mission() == WorldGame::QUEST_MISSION && !allowTutorial2) {
+    allowTutorial2 = isPaused2 = true;
+    setShown(HINT, true);
+  }
+  if (mission() == WorldGame::COIN_MISSION && !allowTutorial) {
+    allowTutorial = isPaused2 = true;
+    setShown(TUTORIAL, true);
+  }
+  if (isPaused && !YOPO) {
+    YOPO = true;
+    openPauseMenu();
+  }
+  if (worldGame && worldGame->endRace && !YOEO) {
+    YOEO = true;
+    endTheRace();
+  }
+}
+
+void RaceGame::updateDisplay() {
+  auto game = Game::singleton();
+  if (!game) return;
+  setText(*this, MONEY_TEXT, numberText(game->TotalMoney + currentMoney) + "$");
+  for (int type = 1; type <= Qitem::TYPES; ++type)
+    setText(*this, ITEM_TEXT_TAG + std::to_string(type) + ITEM_TEXT_END,
+            std::to_string(game->qItemsCollected[type]) + "/" + std::to_string(game->requiredQItems[type]));
+  const auto bar = platform::childAs<platform::DisplayObjectContainer>(*this, PROGRESS_BAR);
+  const auto distanceBar = bar ? bar->getChildByName(DISTANCE_BAR) : nullptr;
+  const auto marker = bar ? bar->getChildByName(MARKER) : nullptr;
+  if (worldGame && distanceBar && marker) {
+    const double width = distanceBar->width();
+    const double fullDistance = game->lapLength + worldGame->bufferDistance + game->lapLength / 10;
+    marker->setX(worldGame->distanceTraveled / fullDistance * width - width / 2);
+  }
+  if (mission() == WorldGame::QUEST_MISSION) {
+    setShown(MONEY_TEXT, false);
+    setShown(PIGGIE, false);
+  }
+}
+
+void RaceGame::openPauseMenu() {
+  auto menu = buildSymbol<PauseGameMessage>(*this, PAUSE_MENU_SYMBOL);
+  if (!menu) return;
+  menu->setPosition({0, 0});
+  addChildAt(menu, std::clamp(msgIdx, 0, numChildren()));
+  pauseMenu = menu;
+}
+
+void RaceGame::resumeGame() {
+  YOPO = false;
+  isPaused = false;
+}
+
+void RaceGame::endTheRace() {
+  if (YOTO) return;
+  YOTO = true;
+  auto game = Game::singleton();
+  if (!game) return;
+  bool passed = true;
+  for (int type = 1; type <= Qitem::TYPES; ++type)
+    passed = passed && game->qItemsCollected[type] >= game->requiredQItems[type];
+  if (passed || mission() == WorldGame::COIN_MISSION) {
+    game->TotalMoney += currentMoney;
+    const bool last = mission() == WorldGame::COIN_MISSION;
+    // A race restarted meanwhile is another screen: this one's way on is void.
+    platform::Tween::delayedCall(LEAVE_DELAY, [weak = weakSelf(), last] {
+      auto race = weak.lock();
+      if (!race || !race->created()) return;
+      if (last)
+        Transition::start(Game::FINALENDSCREEN_TAG, TO_FINAL_VARIANT);
+      else
+        Transition::start(Game::HIDDENOBJECTS_TAG, TO_SEARCH_VARIANT);
+    });
+    return;
+  }
+  if (auto popUp = getChildByName(FAIL_POP_UP)) {
+    popUp->setVisible(true);
+    popUp->setAlpha(0);
+    platform::Tween::to(popUp, FAIL_FADE_SECONDS, {.properties = {{"alpha", 1}}});
+  }
+}
+
+void RaceGame::handleCollected(platform::Event& event) {
+  event.stopPropagation();
+  if (auto* coin = dynamic_cast<Coin*>(event.target()))
+    takeCoin(*coin);
+  else if (auto* item = dynamic_cast<Qitem*>(event.target()))
+    takeQuestItem(*item);
+}
+
+void RaceGame::takeCoin(Coin& coin) {
+  playSound("CollectCoin");
+  currentMoney += COIN_VALUE;
+  platform::Tween::to(coin.self(), DROP_SECONDS,
+                      {.properties = {{"x", COIN_DROP.x}, {"y", COIN_DROP.y}},
+                       .onComplete = [piggie = std::weak_ptr(platform::childAs<Piggie>(*this, PIGGIE))] {
+                         if (auto bank = piggie.lock()) bank->bounce();
+                       }});
+}
+
+void RaceGame::takeQuestItem(Qitem& item) {
+  playSound("Cling");
+  platform::Tween::to(
+      item.self(), DROP_SECONDS,
+      {.properties = {{"x", ITEM_DROP.x}, {"y", ITEM_DROP.y}}, .onComplete = [weak = weakSelf(), type = item.type()] {
+         if (auto race = weak.lock()) race->glowIcon(type);
+       }});
+}
+
+void RaceGame::glowIcon(int type) {
+  auto icon = getChildByName(QUEST_ICON_TAG + std::to_string(type));
+  if (!icon) return;
+  icon->setFilters({kIconGlow});
+  platform::Tween::delayedCall(GLOW_SECONDS, [weak = std::weak_ptr(icon)] {
+    if (auto glowing = weak.lock()) glowing->setFilters({});
+  });
+}
+
+void RaceGame::handleKillMe(platform::Event& event) {
+  event.stopPropagation();
+  auto* spent = dynamic_cast<platform::DisplayObject*>(event.target());
+  if (worldGame && spent) worldGame->removeSpent(*spent);
+}
+
+void RaceGame::handlePauseClick(platform::MouseEvent&) { isPaused = true; }
+
+void RaceGame::handleSkipClick(platform::MouseEvent&) { Transition::start(Game::FINALENDSCREEN_TAG, TO_FINAL_VARIANT); }
+
+void RaceGame::handleResetClick(platform::MouseEvent&) { restart(); }
+
+// The hint's panel slides down, then the hint fades out and lets the race go. Its button serves once.
+void RaceGame::handleHintClick(platform::MouseEvent&) {
+  MovieButton::removeButtonNameClick(this, HINT_BUTTON);
+  auto hint = platform::childAs<platform::DisplayObjectContainer>(*this, HINT);
+  auto panel = hint ? hint->getChildByName(HINT_PANEL) : nullptr;
+  if (!panel) {
+    fadeHintOut();
+    return;
+  }
+  platform::Tween::to(panel, HINT_SLIDE_SECONDS,
+                      {.properties = {{"y", panel->y() + HINT_SLIDE}}, .onComplete = [weak = weakSelf()] {
+                         if (auto race = weak.lock()) race->fadeHintOut();
+                       }});
+}
+
+void RaceGame::fadeHintOut() {
+  auto hint = getChildByName(HINT);
+  if (!hint) {
+    isPaused2 = false;
+    return;
+  }
+  platform::Tween::to(hint, HINT_FADE_SECONDS, {.properties = {{"alpha", 0}}, .onComplete = [weak = weakSelf()] {
+                                                  auto race = weak.lock();
+                                                  if (!race) return;
+                                                  race->setShown(HINT, false);
+                                                  race->isPaused2 = false;
+                                                }});
+}
+
+void RaceGame::handleTutorialClick(platform::MouseEvent&) {
+  isPaused2 = false;
+  setShown(TUTORIAL, false);
+}
+
+}  // namespace odelia

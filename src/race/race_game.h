@@ -1,0 +1,122 @@
+#pragma once
+// The race screen: waits until the transition has uncovered it, builds the race world and runs
+// it once a tick, and shows the race display (quest counters, money, progress, tutorial popups,
+// pause, leave-early and restart controls, fail popup). When the car reaches its destination it
+// decides whether the mission is passed and where the journey goes next.
+
+#include <memory>
+#include <string>
+
+#include "shell/menu_panel.h"
+
+namespace odelia {
+
+class Coin;
+class PauseGameMessage;
+class Qitem;
+class WorldGame;
+
+class RaceGame : public MenuPanel {
+ public:
+  static constexpr const char* ZONE = "race_game";
+  static constexpr const char* WORLD_SYMBOL = "WorldGame";
+  static constexpr const char* PAUSE_MENU_SYMBOL = "PauseGameMessage";
+  static constexpr const char* MSG_INDEX = "msgIndex";
+  static constexpr const char* PIGGIE = "piggie";
+  static constexpr const char* MONEY_TEXT = "money_text";
+  static constexpr const char* ITEM_TEXT_TAG = "item";  // "item1_text" .. "item4_text"
+  static constexpr const char* ITEM_TEXT_END = "_text";
+  static constexpr const char* QUEST_ICON_TAG = "GUIQuestItem";  // "GUIQuestItem1" ..
+  static constexpr const char* HOLDER = "holder";
+  static constexpr const char* PROGRESS_BAR = "progressBar";
+  static constexpr const char* DISTANCE_BAR = "distanceBar";
+  static constexpr const char* MARKER = "miniOdelia";
+  static constexpr const char* PAUSE_BUTTON = "pauseButton";
+  static constexpr const char* SKIP_BUTTON = "skipRace";
+  static constexpr const char* FAIL_POP_UP = "failPopUp";
+  static constexpr const char* RESET_BUTTON = "failPopUp/resetButton";
+  static constexpr const char* FAIL_GAMES_BUTTON = "failPopUp/logo_button";
+  static constexpr const char* HINT = "popHintTut";
+  static constexpr const char* HINT_PANEL = "popPop";
+  static constexpr const char* HINT_BUTTON = "popHintTut/popPop/resumeHint";
+  static constexpr const char* TUTORIAL = "popUpTutorial";
+  static constexpr const char* TUTORIAL_BUTTON = "popUpTutorial/continueButton";
+  // Where the world stands on the screen.
+  static constexpr platform::Point WORLD_POSITION{-520, -15};
+  static constexpr double COIN_VALUE = 10;
+  // Taken pickups fly to these points of their layer.
+  static constexpr platform::Point COIN_DROP{0, 600};
+  static constexpr platform::Point ITEM_DROP{200, 600};
+  static constexpr double DROP_SECONDS = 0.3;
+  static constexpr double GLOW_SECONDS = 0.5;
+  static constexpr double HINT_SLIDE = 300;
+  static constexpr double HINT_SLIDE_SECONDS = 0.5;
+  static constexpr double HINT_FADE_SECONDS = 0.25;
+  static constexpr double FAIL_FADE_SECONDS = 0.5;
+  static constexpr double MUSIC_FADE_SECONDS = 5;
+  static constexpr double RACE_MUSIC_VOLUME = 0.2;
+  // A passed race leaves this long after the end, through these transition frames.
+  static constexpr double LEAVE_DELAY = 2;
+  static constexpr int TO_SEARCH_VARIANT = 2;
+  static constexpr int TO_FINAL_VARIANT = 8;
+
+  // The go flag: the transition's animations into the race hold the race screen, built behind
+  // them, until they set it; the race starts on the first tick on which it is true.
+  static inline bool gogo = false;
+
+  // Builds the race screen anew: the game clip goes to its screenless frame and straight back.
+  static void restart();
+
+  // Called by the pause menu when the player resumes.
+  void resumeGame();
+
+  std::shared_ptr<WorldGame> worldGame;
+  double currentMoney = 0;
+  // The pause button was pressed and not resumed.
+  bool isPaused = false;
+  // A tutorial popup holds the race.
+  bool isPaused2 = false;
+  // The mission 1 hint, the mission 5 tutorial has been shown.
+  bool allowTutorial2 = false;
+  bool allowTutorial = false;
+  // The pause menu is open; the world's end was seen; the end was handled.
+  bool YOPO = false;
+  bool YOEO = false;
+  bool YOTO = false;
+  // Where the pause menu is inserted: the child index of "msgIndex" when the screen was created.
+  int msgIdx = 0;
+  // The open pause menu.
+  std::weak_ptr<PauseGameMessage> pauseMenu;
+
+ protected:
+  void create() override;
+
+ private:
+  void wireControls();
+  void checkGo(platform::Event& event);
+  void startRace();
+  void setUpDisplay();
+  void update(platform::Event& event);
+  void updateDisplay();
+  void openPauseMenu();
+  void endTheRace();
+  void handleCollected(platform::Event& event);
+  void handleKillMe(platform::Event& event);
+  void takeCoin(Coin& coin);
+  void takeQuestItem(Qitem& item);
+  void glowIcon(int type);
+  void handlePauseClick(platform::MouseEvent& event);
+  void handleSkipClick(platform::MouseEvent& event);
+  void handleResetClick(platform::MouseEvent& event);
+  void handleHintClick(platform::MouseEvent& event);
+  void handleTutorialClick(platform::MouseEvent& event);
+  void fadeHintOut();
+  void focusStage();
+  void setShown(const std::string& name, bool shown);
+  int mission() const;
+  std::weak_ptr<RaceGame> weakSelf();
+
+  platform::Listener goCheck_;
+};
+
+}  // namespace odelia

@@ -1,0 +1,288 @@
+// The race on the game's own artwork, played through the real input path: clicks on the screen's
+// buttons and arrow keys, tick by tick.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "race/coin.h"
+#include "race/pause_game_message.h"
+#include "race/race_game.h"
+#include "race/world_game.h"
+#include "race_drivers.h"
+#include "shell/asset_loading.h"
+#include "shell/game.h"
+#include "shell/game_library.h"
+#include "shell/placeholder_screen.h"
+#include "shell/shell_test_support.h"
+#include "shell/titlescreen.h"
+#include "shell/transition.h"
+
+using namespace odelia;
+using namespace shell_test;
+using namespace race_test;
+
+namespace {
+
+constexpr int kLongestRace = 1200;  // ticks; a race takes about 650
+
+class RaceRun : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    if (!gameLibrary()) GTEST_SKIP() << "assets/game.xml is not there yet";
+    AssetLoading::instance().report(0, 0);
+    RaceGame::gogo = false;
+  }
+  void TearDown() override {
+    Game::startScreen.clear();
+    ShellTest::TearDown();
+  }
+
+  // The game, started on the label as --screen does.
+  void startOn(const std::string& screenLabel, uint32_t seed = 1) {
+    platform::seedRandom(seed);
+    Game::startScreen = screenLabel;
+    root = gameLibrary()->createAs<platform::MovieClip>("Main");
+    ASSERT_TRUE(root);
+    runtime.stage().addChild(root);
+    ticks(2);
+    ASSERT_TRUE(Game::singleton());
+    ASSERT_EQ(label(), screenLabel);
+  }
+
+  std::string label() const { return Game::singleton()->currentLabel(); }
+  Game& game() const { return *Game::singleton(); }
+  std::shared_ptr<FlashTransition> transition() const {
+    return std::dynamic_pointer_cast<FlashTransition>(Transition::singleton());
+  }
+  template <class T = MenuPanel>
+  std::shared_ptr<T> screen() const {
+    for (const auto& child : game().children())
+      if (auto found = std::dynamic_pointer_cast<T>(child)) return found;
+    return nullptr;
+  }
+  std::shared_ptr<RaceGame> race() const { return screen<RaceGame>(); }
+  WorldGame& world() const { return *race()->worldGame; }
+  std::shared_ptr<platform::DisplayObject> find(const std::string& path) {
+    return platform::findObjectByPath(runtime.stage(), path);
+  }
+  void clickOn(const std::string& path) {
+    auto target = find(path);
+    ASSERT_TRUE(target) << "nothing at '" << path << "' on " << label();
+    click(*target);
+  }
+  void key(const std::string& name) {
+    for (auto kind : {platform::InputEvent::Kind::KeyDown, platform::InputEvent::Kind::KeyUp}) {
+      runtime.input().queue(platform::InputEvent::key(kind, *Input::keyCode(name)));
+      ticks();
+    }
+  }
+
+  // Ticks until the condition holds; fails after a generous while.
+  template <class Condition>
+  void until(Condition condition, const std::string& what, int most = kLongestRace) {
+    for (int i = 0; i < most && !condition(); ++i) ticks();
+    ASSERT_TRUE(condition()) << "waited in vain for " << what;
+  }
+  // Through the transition's next button once it has swapped the screen to the label.
+  void throughTransition(int frame, const std::string& to) {
+    ASSERT_TRUE(transition()->visible()) << "to " << to;
+    EXPECT_EQ(transition()->currentFrame(), frame) << "to " << to;
+    until([&] { return label() == to; }, "the screen " + to);
+    seconds(0.6);
+    auto next = transition()->getChildByName(FlashTransition::NEXT_BUTTON);
+    ASSERT_TRUE(next) << "to " << to;
+    click(*next);
+    until([&] { return !transition()->visible(); }, "the transition to " + to + " to end");
+  }
+  // Through the hint or the tutorial, once the race shows it.
+  void pastThePopUp() {
+    until([&] { return race() && race()->isPaused2; }, "the race's popup");
+    seconds(0.3);
+    clickOn(game().currentMission == 1 ? RaceGame::HINT_BUTTON : RaceGame::TUTORIAL_BUTTON);
+    until([&] { return !race()->isPaused2; }, "the popup to let the race go");
+  }
+  // Drives until the world reports the end, each tick choosing the keys.
+  template <class Steer>
+  void driveToTheEnd(Steer steer) {
+    for (int i = 0; i < kLongestRace && !world().endRace; ++i) {
+      steer();
+      ticks();
+    }
+    ASSERT_TRUE(world().endRace) << "the race never ended";
+  }
+  bool questPassed() const {
+    for (int kind = 1; kind <= 4; ++kind)
+      if (game().qItemsCollected[kind] < game().requiredQItems[kind]) return false;
+    return true;
+  }
+  std::string questCounts() const {
+    std::string counts;
+    for (int kind = 1; kind <= 4; ++kind) counts += std::to_string(game().qItemsCollected[kind]) + " ";
+    return counts;
+  }
+
+  std::shared_ptr<platform::MovieClip> root;
+};
+
+TEST_F(RaceRun, MissionOnePassedLeadsToTheFirstSearchTwoSecondsAfterTheEnd) {
+  startOn("Titlescreen");
+  seconds(2.3);
+  clickOn(Titlescreen::PLAY_BUTTON);
+  throughTransition(7, "RaceGame");
+  ASSERT_TRUE(RaceGame::gogo);
+  pastThePopUp();
+  KeenDriver driver(runtime);
+  driveToTheEnd([&] { driver.steer(world(), world().qItemVector); });
+  ASSERT_TRUE(questPassed()) << questCounts();
+  seconds(1.9);
+  EXPECT_FALSE(transition()->visible()) << "the race waits two seconds before it leaves";
+  seconds(0.2);
+  ASSERT_TRUE(transition()->visible());
+  EXPECT_EQ(transition()->currentFrame(), 2);
+  throughTransition(2, "HiddenObjects");
+}
+
+TEST_F(RaceRun, MissionOneFailedShowsThePopUpAndRestartKeepsTheMoney) {
+  startOn("RaceGame");
+  game().TotalMoney = 40;
+  pastThePopUp();
+  ArrowKeys keys(runtime);
+  keys.hold("UP");  // along the upper kerb all the way: most items pass below
+  driveToTheEnd([] {});
+  ASSERT_FALSE(questPassed()) << questCounts();
+  auto popUp = find(RaceGame::FAIL_POP_UP);
+  ASSERT_TRUE(popUp);
+  EXPECT_TRUE(popUp->visible());
+  seconds(0.6);
+  EXPECT_DOUBLE_EQ(popUp->alpha(), 1);
+  seconds(2.5);
+  EXPECT_FALSE(transition()->visible()) << "a failed race goes nowhere";
+
+  const auto before = race();
+  clickOn(RaceGame::RESET_BUTTON);
+  ticks();
+  ASSERT_TRUE(race());
+  EXPECT_NE(race(), before) << "restart builds the race screen anew";
+  EXPECT_EQ(label(), "RaceGame");
+  EXPECT_EQ(game().qItemsCollected, (std::array<int, 5>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(game().TotalMoney, 40);
+  until([&] { return race()->isPaused2; }, "the hint of the new race");
+}
+
+TEST_F(RaceRun, MissionFiveTakesCoinsToTheFinalScreen) {
+  startOn("FlowerShop");
+  game().TotalMoney = 30;
+  click(*screen<PlaceholderScreen>()->getChildByName(PlaceholderScreen::NEXT_BUTTON));
+  throughTransition(1, "RaceGame");
+  ASSERT_EQ(game().currentMission, 5);
+  for (const char* hidden : {"holder", "GUIQuestItem1", "item4_text"}) EXPECT_FALSE(find(hidden)->visible()) << hidden;
+  EXPECT_FALSE(find(RaceGame::HINT)->visible());
+
+  until([&] { return race()->isPaused2; }, "the tutorial");
+  const double heldAt = world().player->x();
+  seconds(1);
+  EXPECT_EQ(world().player->x(), heldAt) << "the tutorial holds the race";
+  pastThePopUp();
+  KeenDriver driver(runtime);
+  driveToTheEnd([&] { driver.steer(world(), world().moneyVector); });
+  const double taken = race()->currentMoney;
+  EXPECT_GT(taken, 0);
+  EXPECT_EQ(std::fmod(taken, 10), 0);
+  seconds(2.1);
+  EXPECT_EQ(game().TotalMoney, 30 + taken);
+  throughTransition(8, "FinalEndScreen");
+}
+
+TEST_F(RaceRun, PauseOpensOneMenuAndResumesByClickAndByTheKey) {
+  startOn("RaceGame");
+  until([&] { return race()->isPaused2; }, "the hint");
+  const auto menus = [&] {
+    int open = 0;
+    for (const auto& child : race()->children()) open += dynamic_cast<PauseGameMessage*>(child.get()) ? 1 : 0;
+    return open;
+  };
+  const platform::Point pause = pointOn(*find(RaceGame::PAUSE_BUTTON));
+  for (int press = 0; press < 2; ++press)
+    for (auto kind : {platform::InputEvent::Kind::PointerDown, platform::InputEvent::Kind::PointerUp})
+      pointer(kind, pause);
+  ticks(2);
+  EXPECT_EQ(menus(), 1) << "two presses open one menu";
+  key("p");
+  ticks();
+  EXPECT_EQ(menus(), 0);
+  EXPECT_TRUE(race()->isPaused2) << "resuming leaves the hint holding the race";
+  pastThePopUp();
+
+  seconds(2);
+  clickOn(RaceGame::PAUSE_BUTTON);
+  ticks();
+  ASSERT_EQ(menus(), 1);
+  const double distance = world().distanceTraveled;
+  seconds(1);
+  EXPECT_EQ(world().distanceTraveled, distance) << "the menu holds the race";
+  clickOn("resume_button");
+  ticks(2);
+  EXPECT_EQ(menus(), 0);
+  EXPECT_GT(world().distanceTraveled, distance);
+}
+
+TEST_F(RaceRun, ReplayFromTheMenuInMissionFiveStartsItAgainWithItsTutorial) {
+  startOn("RaceGame");
+  game().currentMission = 5;
+  RaceGame::restart();
+  ticks();
+  pastThePopUp();
+  seconds(3);
+  clickOn(RaceGame::PAUSE_BUTTON);
+  ticks();
+  clickOn("replayButton");
+  ticks();
+  EXPECT_EQ(race()->currentMoney, 0);
+  until([&] { return race()->isPaused2 && find(RaceGame::TUTORIAL)->visible(); }, "the tutorial again");
+}
+
+TEST_F(RaceRun, LeavingMissionFiveEarlyAddsNothing) {
+  startOn("RaceGame");
+  game().currentMission = 5;
+  game().TotalMoney = 20;
+  RaceGame::restart();
+  ticks();
+  pastThePopUp();
+  KeenDriver driver(runtime);
+  until(
+      [&] {
+        driver.steer(world(), world().moneyVector);
+        return race()->currentMoney > 0;
+      },
+      "a coin");
+  clickOn(RaceGame::SKIP_BUTTON);
+  ASSERT_TRUE(transition()->visible());
+  EXPECT_EQ(transition()->currentFrame(), 8);
+  until([&] { return label() == "FinalEndScreen"; }, "the final screen");
+  EXPECT_EQ(game().TotalMoney, 20);
+}
+
+// A child who tries: see ChildDriver. ODELIA_RACE_SEEDS=N plays more races for a closer figure.
+TEST_F(RaceRun, AChildWhoTriesCatchesThreeOfEachKind) {
+  const char* more = std::getenv("ODELIA_RACE_SEEDS");
+  const int races = more ? std::atoi(more) : 10;
+  startOn("RaceGame");
+  int passed = 0;
+  for (int seed = 1; seed <= races; ++seed) {
+    platform::seedRandom(seed);
+    RaceGame::restart();
+    ticks();
+    pastThePopUp();
+    ChildDriver child(runtime, seed);
+    driveToTheEnd([&] { child.steer(world()); });
+    passed += questPassed() ? 1 : 0;
+    std::printf("race %d: %s\n", seed, questCounts().c_str());
+  }
+  std::printf("a child passed %d of %d races\n", passed, races);
+  EXPECT_GE(passed * 10, races * 8);
+}
+
+}  // namespace
