@@ -6,8 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/util.h"
+#include "race/background.h"
+#include "race/car.h"
 #include "race/coin.h"
 #include "race/pause_game_message.h"
+#include "race/qitem.h"
 #include "race/race_game.h"
 #include "race/world_game.h"
 #include "race_drivers.h"
@@ -263,6 +267,61 @@ TEST_F(RaceRun, LeavingMissionFiveEarlyAddsNothing) {
   EXPECT_EQ(transition()->currentFrame(), 8);
   until([&] { return label() == "FinalEndScreen"; }, "the final screen");
   EXPECT_EQ(game().TotalMoney, 20);
+}
+
+// Every name the race's code looks up is in its artwork, on every frame where the code looks.
+TEST_F(RaceRun, EveryNameTheRaceLooksUpIsInItsArtwork) {
+  const auto& library = *gameLibrary();
+  const auto built = [&](const std::string& symbol) {
+    auto clip = library.createAs<platform::MovieClip>(symbol);
+    EXPECT_TRUE(clip) << symbol;
+    if (clip) runtime.stage().addChild(clip);
+    return clip;
+  };
+  const auto expectAt = [](platform::DisplayObject* from, const std::string& path, const std::string& where) {
+    EXPECT_TRUE(Util::getDisplayObjectByPath(from, path)) << where << ": no '" << path << "'";
+  };
+
+  auto screen = built("RaceGame");
+  ASSERT_TRUE(screen);
+  for (const char* path : {RaceGame::MSG_INDEX, RaceGame::PIGGIE, RaceGame::MONEY_TEXT, RaceGame::HOLDER,
+                           "progressBar/distanceBar", "progressBar/miniOdelia", RaceGame::PAUSE_BUTTON,
+                           RaceGame::SKIP_BUTTON, RaceGame::RESET_BUTTON, RaceGame::FAIL_GAMES_BUTTON,
+                           RaceGame::HINT_BUTTON, RaceGame::TUTORIAL_BUTTON})
+    expectAt(screen.get(), path, "RaceGame");
+  for (int kind = 1; kind <= Qitem::TYPES; ++kind) {
+    expectAt(screen.get(), "item" + std::to_string(kind) + "_text", "RaceGame");
+    auto icon = platform::childAs<platform::MovieClip>(*screen, "GUIQuestItem" + std::to_string(kind));
+    ASSERT_TRUE(icon) << kind;
+    EXPECT_GE(icon->totalFrames(), 5) << "a frame per mission";
+  }
+  auto menu = built("PauseGameMessage");
+  for (const char* name : {PauseGameMessage::RESUME_BUTTON, PauseGameMessage::REPLAY_BUTTON,
+                           PauseGameMessage::MORE_GAMES_BUTTON, MenuPanel::LOGO_BUTTON})
+    expectAt(menu.get(), name, "PauseGameMessage");
+
+  auto world = built("WorldGame");
+  for (const char* name : {WorldGame::FAR_STRIP, WorldGame::SKY_STRIP, WorldGame::NEAR_STRIP, WorldGame::ROAD_STRIP,
+                           WorldGame::ROAD_BASE, WorldGame::DYNAMIC_LAYER})
+    expectAt(world.get(), name, "WorldGame");
+  for (const char* name : Background::DESTINATION_NAMES)
+    expectAt(world.get(), std::string(WorldGame::NEAR_STRIP) + "/" + name, "WorldGame");
+
+  for (const char* symbol : {"Player", "EnemyCar"}) {
+    auto car = built(symbol);
+    for (int frame = 1; car && frame <= car->totalFrames(); ++frame) {
+      car->gotoAndStop(frame);
+      for (const char* name : {Car::WHEEL_BACK, Car::WHEEL_FRONT, Car::HIT_ZONE})
+        expectAt(car.get(), name, std::string(symbol) + " frame " + std::to_string(frame));
+    }
+  }
+  auto item = built("Qitem");
+  for (int kind = 1; item && kind <= Qitem::TYPES; ++kind) {
+    item->gotoAndStop(kind);
+    auto mark = platform::childAs<platform::MovieClip>(*item, Qitem::MISSION_MARK);
+    ASSERT_TRUE(mark) << "Qitem frame " << kind;
+    EXPECT_GE(mark->totalFrames(), 5) << "a frame per mission";
+  }
 }
 
 // A child who tries: see ChildDriver. ODELIA_RACE_SEEDS=N plays more races for a closer figure.
