@@ -139,8 +139,36 @@ void raceTick(benchmark::State& state) {
 
 void BM_RaceTickLogic(benchmark::State& state) { raceTick<false>(state); }
 void BM_RaceTickSoftware(benchmark::State& state) { raceTick<true>(state); }
+// The first frame of a race: the world built as the transition uncovers it and every picture of
+// the race rasterised at once.
+void BM_RaceFirstFrameSoftware(benchmark::State& state) {
+  std::string reason;
+  auto library = raceLibrary(reason);
+  if (!library) {
+    state.SkipWithError(("no race artwork: " + reason).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    platform::Runtime runtime;
+    auto game = library->createAs<Game>("BenchGameClip");
+    runtime.stage().addChild(game);
+    RaceGame::gogo = true;
+    auto race = library->createAs<RaceGame>("RaceGame");
+    platform::OffscreenCanvas canvas(platform::Stage::WIDTH, platform::Stage::HEIGHT);
+    state.ResumeTiming();
+    runtime.stage().addChild(race);
+    runtime.tick();
+    canvas.render(runtime.stage(), {});
+    state.PauseTiming();
+    platform::Tween::killAll();
+    state.ResumeTiming();
+  }
+}
+
 // The tutorial holds the race: the screen's one animated picture over the still road.
 void BM_RaceTutorialSoftware(benchmark::State& state) { raceTick<true, true>(state); }
+BENCHMARK(BM_RaceFirstFrameSoftware)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RaceTickLogic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RaceTickSoftware)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RaceTutorialSoftware)->Unit(benchmark::kMillisecond);
