@@ -87,6 +87,9 @@ int runHeadless(const CommandLine& cmd, const GameDescription& game, const std::
 
 int runWindowed(const CommandLine& cmd, const GameDescription& game, const std::shared_ptr<SymbolLibrary>& library,
                 const LibraryFiles& files) {
+  // Starting on a screen skips the preloader, which would show the loading: load everything first.
+  const bool loadFirst = !cmd.screen.empty();
+  if (loadFirst && !loadRest(*library, files, {})) return 1;
   Runtime runtime;
   runtime.stage().addChild(library->create(game.rootSymbol));
   DesktopOptions options;
@@ -97,7 +100,7 @@ int runWindowed(const CommandLine& cmd, const GameDescription& game, const std::
   try {
     DesktopWindow window(runtime, options);
     // The game plays on (the preloader shows) while the rest of the library loads.
-    bool loaded = loadRest(*library, files, [&](uint64_t bytesLoaded, uint64_t bytesTotal) {
+    bool loaded = loadFirst || loadRest(*library, files, [&](uint64_t bytesLoaded, uint64_t bytesTotal) {
       if (game.loadProgress) game.loadProgress(bytesLoaded, bytesTotal);
       if (!window.step()) throw LoadAbandoned{};
     });
