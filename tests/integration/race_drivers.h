@@ -87,12 +87,12 @@ class ChildDriver {
 
   void steer(const odelia::WorldGame& world) {
     ++tick_;
-    if (!atTheLeft_) {
-      atTheLeft_ = world.player->x() <= odelia::Player::MIN_X;
-      keys_.hold("LEFT");
-      return;
-    }
     noticeNewItems(world);
+    if (!atTheLeft_) {
+      atTheLeft_ = !world.beginRace && world.player->x() <= odelia::Player::MIN_X;
+      if (!atTheLeft_) return keys_.hold("LEFT");
+      keys_.letGo();
+    }
     if (plan_ && tick_ >= plan_->releaseAt) {
       keys_.letGo();
       plan_.reset();
@@ -123,7 +123,8 @@ class ChildDriver {
       const double dy = item->y() - car.y();
       if (std::abs(dy) < CLOSE_ENOUGH) return;
       const double perTick = car.WASDspeed * car.playerSpeed / odelia::Player::STEERING_SPEED_UNIT;
-      const double guess = std::abs(dy) / perTick * std::uniform_real_distribution(1 - GUESS_ERROR, 1 + GUESS_ERROR)(chance_);
+      const double guess =
+          std::abs(dy) / perTick * std::uniform_real_distribution(1 - GUESS_ERROR, 1 + GUESS_ERROR)(chance_);
       const int reaction = std::uniform_int_distribution(FASTEST_REACTION, SLOWEST_REACTION)(chance_);
       const int pressAt = std::max(tick_, noticedAt + reaction);
       plan_ = Plan{dy > 0 ? "DOWN" : "UP", pressAt, pressAt + std::max(1, int(std::lround(guess)))};
