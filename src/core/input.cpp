@@ -108,11 +108,13 @@ const InputListeners& listeners() {
 
 void Input::initialize(const std::shared_ptr<platform::Stage>& stage, bool clearEachFrame) {
   InputState& s = state();
-  if (s.initialized) return;
+  if (s.initialized && !s.stage.expired()) return;
   if (!stage) {
     platform::Trace::write("Input::initialize: no stage given; input stays off");
     return;
   }
+  // A stage that is gone leaves nothing behind: the new one starts with no keys held.
+  s = InputState{};
   s.initialized = true;
   s.mousePos = stage->mousePosition();
   const InputListeners& l = listeners();

@@ -17,8 +17,8 @@ class Input {
  public:
   static constexpr const char* MOUSE_UP_OR_LOST = "mouseUpOrLost";
 
-  // Only the first call has any effect. With clearEachFrame, clear runs on every frame tick after
-  // the stage's other frame-tick listeners.
+  // Only the first call has any effect while its stage exists. With clearEachFrame, clear runs on
+  // every frame tick after the stage's other frame-tick listeners.
   static void initialize(const std::shared_ptr<platform::Stage>& stage, bool clearEachFrame = true);
   static bool initialized();
   // Forgets the keys that went down or came up; held keys stay held.

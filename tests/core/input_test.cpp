@@ -101,6 +101,18 @@ TEST_F(InputTest, SecondInitializeChangesNothing) {
   EXPECT_FALSE(Input::kd("RIGHT"));
 }
 
+TEST_F(InputTest, ANewStageTakesOverOnceTheFirstIsGone) {
+  key(KeyboardEvent::KEY_DOWN, LEFT);
+  stage.reset();
+  auto next = std::make_shared<platform::Stage>();
+  Input::initialize(next, false);
+  EXPECT_EQ(Input::stage(), next);
+  EXPECT_FALSE(Input::kd("LEFT")) << "nothing held on the stage that is gone";
+  KeyboardEvent down(KeyboardEvent::KEY_DOWN, RIGHT);
+  next->dispatchEvent(down);
+  EXPECT_TRUE(Input::kd("RIGHT"));
+}
+
 TEST_F(InputTest, PointerPositionAndTracking) {
   EXPECT_EQ(Input::mousePos(), (platform::Point{12, 34})) << "taken from the stage at initialize";
   EXPECT_FALSE(Input::mouseDetected());
