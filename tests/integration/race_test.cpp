@@ -15,13 +15,9 @@
 #include "race/race_game.h"
 #include "race/world_game.h"
 #include "race_drivers.h"
-#include "shell/asset_loading.h"
-#include "shell/game.h"
-#include "shell/game_library.h"
+#include "shell/game_run.h"
 #include "shell/placeholder_screen.h"
-#include "shell/shell_test_support.h"
 #include "shell/titlescreen.h"
-#include "shell/transition.h"
 
 using namespace odelia;
 using namespace shell_test;
@@ -29,54 +25,24 @@ using namespace race_test;
 
 namespace {
 
-constexpr int kLongestRace = 1200;  // ticks; a race takes about 650
-
-class RaceRun : public ShellTest {
+class RaceRun : public GameRun {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    if (!gameLibrary()) GTEST_SKIP() << "assets/game.xml is not there yet";
-    AssetLoading::instance().report(0, 0);
+    GameRun::SetUp();
     RaceGame::gogo = false;
   }
-  void TearDown() override {
-    Game::startScreen.clear();
-    ShellTest::TearDown();
-  }
 
-  // The game, started on the label as --screen does.
+  // The game, started on the label as --screen does, its randomness seeded.
   void startOn(const std::string& screenLabel, uint32_t seed = 1) {
     platform::seedRandom(seed);
-    Game::startScreen = screenLabel;
-    root = gameLibrary()->createAs<platform::MovieClip>("Main");
-    ASSERT_TRUE(root);
-    runtime.stage().addChild(root);
+    start(screenLabel);
     ticks(2);
-    ASSERT_TRUE(Game::singleton());
+    ASSERT_TRUE(game());
     ASSERT_EQ(label(), screenLabel);
   }
 
-  std::string label() const { return Game::singleton()->currentLabel(); }
-  Game& game() const { return *Game::singleton(); }
-  std::shared_ptr<FlashTransition> transition() const {
-    return std::dynamic_pointer_cast<FlashTransition>(Transition::singleton());
-  }
-  template <class T = MenuPanel>
-  std::shared_ptr<T> screen() const {
-    for (const auto& child : game().children())
-      if (auto found = std::dynamic_pointer_cast<T>(child)) return found;
-    return nullptr;
-  }
   std::shared_ptr<RaceGame> race() const { return screen<RaceGame>(); }
   WorldGame& world() const { return *race()->worldGame; }
-  std::shared_ptr<platform::DisplayObject> find(const std::string& path) {
-    return platform::findObjectByPath(runtime.stage(), path);
-  }
-  void clickOn(const std::string& path) {
-    auto target = find(path);
-    ASSERT_TRUE(target) << "nothing at '" << path << "' on " << label();
-    click(*target);
-  }
   void key(const std::string& name) {
     for (auto kind : {platform::InputEvent::Kind::KeyDown, platform::InputEvent::Kind::KeyUp}) {
       runtime.input().queue(platform::InputEvent::key(kind, *Input::keyCode(name)));
@@ -84,34 +50,17 @@ class RaceRun : public ShellTest {
     }
   }
 
-  // Ticks until the condition holds; fails after a generous while.
-  template <class Condition>
-  void until(Condition condition, const std::string& what, int most = kLongestRace) {
-    for (int i = 0; i < most && !condition(); ++i) ticks();
-    ASSERT_TRUE(condition()) << "waited in vain for " << what;
-  }
-  // Through the transition's next button once it has swapped the screen to the label.
-  void throughTransition(int frame, const std::string& to) {
-    ASSERT_TRUE(transition()->visible()) << "to " << to;
-    EXPECT_EQ(transition()->currentFrame(), frame) << "to " << to;
-    until([&] { return label() == to; }, "the screen " + to);
-    seconds(0.6);
-    auto next = transition()->getChildByName(FlashTransition::NEXT_BUTTON);
-    ASSERT_TRUE(next) << "to " << to;
-    click(*next);
-    until([&] { return !transition()->visible(); }, "the transition to " + to + " to end");
-  }
   // Through the hint or the tutorial, once the race shows it.
   void pastThePopUp() {
     until([&] { return race() && race()->isPaused2; }, "the race's popup");
     seconds(0.3);
-    clickOn(game().currentMission == 1 ? RaceGame::HINT_BUTTON : RaceGame::TUTORIAL_BUTTON);
+    clickOn(game()->currentMission == 1 ? RaceGame::HINT_BUTTON : RaceGame::TUTORIAL_BUTTON);
     until([&] { return !race()->isPaused2; }, "the popup to let the race go");
   }
   // Drives until the world reports the end, each tick choosing the keys.
   template <class Steer>
   void driveToTheEnd(Steer steer) {
-    for (int i = 0; i < kLongestRace && !world().endRace; ++i) {
+    for (int i = 0; i < MOST_TICKS && !world().endRace; ++i) {
       steer();
       ticks();
     }
@@ -119,16 +68,14 @@ class RaceRun : public ShellTest {
   }
   bool questPassed() const {
     for (int kind = 1; kind <= 4; ++kind)
-      if (game().qItemsCollected[kind] < game().requiredQItems[kind]) return false;
+      if (game()->qItemsCollected[kind] < game()->requiredQItems[kind]) return false;
     return true;
   }
   std::string questCounts() const {
     std::string counts;
-    for (int kind = 1; kind <= 4; ++kind) counts += std::to_string(game().qItemsCollected[kind]) + " ";
+    for (int kind = 1; kind <= 4; ++kind) counts += std::to_string(game()->qItemsCollected[kind]) + " ";
     return counts;
   }
-
-  std::shared_ptr<platform::MovieClip> root;
 };
 
 TEST_F(RaceRun, MissionOnePassedLeadsToTheFirstSearchTwoSecondsAfterTheEnd) {
@@ -151,7 +98,7 @@ TEST_F(RaceRun, MissionOnePassedLeadsToTheFirstSearchTwoSecondsAfterTheEnd) {
 
 TEST_F(RaceRun, MissionOneFailedShowsThePopUpAndRestartKeepsTheMoney) {
   startOn("RaceGame");
-  game().TotalMoney = 40;
+  game()->TotalMoney = 40;
   pastThePopUp();
   ArrowKeys keys(runtime);
   keys.hold("UP");  // along the upper kerb all the way: most items pass below
@@ -171,17 +118,17 @@ TEST_F(RaceRun, MissionOneFailedShowsThePopUpAndRestartKeepsTheMoney) {
   ASSERT_TRUE(race());
   EXPECT_NE(race(), before) << "restart builds the race screen anew";
   EXPECT_EQ(label(), "RaceGame");
-  EXPECT_EQ(game().qItemsCollected, (std::array<int, 5>{0, 0, 0, 0, 0}));
-  EXPECT_EQ(game().TotalMoney, 40);
+  EXPECT_EQ(game()->qItemsCollected, (std::array<int, 5>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(game()->TotalMoney, 40);
   until([&] { return race()->isPaused2; }, "the hint of the new race");
 }
 
 TEST_F(RaceRun, MissionFiveTakesCoinsToTheFinalScreen) {
   startOn("FlowerShop");
-  game().TotalMoney = 30;
+  game()->TotalMoney = 30;
   click(*screen<PlaceholderScreen>()->getChildByName(PlaceholderScreen::NEXT_BUTTON));
   throughTransition(1, "RaceGame");
-  ASSERT_EQ(game().currentMission, 5);
+  ASSERT_EQ(game()->currentMission, 5);
   for (const char* hidden : {"holder", "GUIQuestItem1", "item4_text"}) EXPECT_FALSE(find(hidden)->visible()) << hidden;
   EXPECT_FALSE(find(RaceGame::HINT)->visible());
 
@@ -196,7 +143,7 @@ TEST_F(RaceRun, MissionFiveTakesCoinsToTheFinalScreen) {
   EXPECT_GT(taken, 0);
   EXPECT_EQ(std::fmod(taken, 10), 0);
   seconds(2.1);
-  EXPECT_EQ(game().TotalMoney, 30 + taken);
+  EXPECT_EQ(game()->TotalMoney, 30 + taken);
   throughTransition(8, "FinalEndScreen");
 }
 
@@ -235,7 +182,7 @@ TEST_F(RaceRun, PauseOpensOneMenuAndResumesByClickAndByTheKey) {
 
 TEST_F(RaceRun, ReplayFromTheMenuInMissionFiveStartsItAgainWithItsTutorial) {
   startOn("RaceGame");
-  game().currentMission = 5;
+  game()->currentMission = 5;
   RaceGame::restart();
   ticks();
   pastThePopUp();
@@ -250,8 +197,8 @@ TEST_F(RaceRun, ReplayFromTheMenuInMissionFiveStartsItAgainWithItsTutorial) {
 
 TEST_F(RaceRun, LeavingMissionFiveEarlyAddsNothing) {
   startOn("RaceGame");
-  game().currentMission = 5;
-  game().TotalMoney = 20;
+  game()->currentMission = 5;
+  game()->TotalMoney = 20;
   RaceGame::restart();
   ticks();
   pastThePopUp();
@@ -266,7 +213,7 @@ TEST_F(RaceRun, LeavingMissionFiveEarlyAddsNothing) {
   ASSERT_TRUE(transition()->visible());
   EXPECT_EQ(transition()->currentFrame(), 8);
   until([&] { return label() == "FinalEndScreen"; }, "the final screen");
-  EXPECT_EQ(game().TotalMoney, 20);
+  EXPECT_EQ(game()->TotalMoney, 20);
 }
 
 // Every name the race's code looks up is in its artwork, on every frame where the code looks.

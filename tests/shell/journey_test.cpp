@@ -4,75 +4,23 @@
 #include <gtest/gtest.h>
 
 #include "integration/race_drivers.h"
-#include "platform/app/object_path.h"
 #include "race/race_game.h"
 #include "race/world_game.h"
-#include "shell/asset_loading.h"
-#include "shell/game.h"
-#include "shell/game_library.h"
+#include "shell/game_run.h"
 #include "shell/placeholder_screen.h"
 #include "shell/preloader_splash.h"
-#include "shell/shell_test_support.h"
 #include "shell/titlescreen.h"
-#include "shell/transition.h"
 
 using namespace odelia;
 using namespace shell_test;
 
 namespace {
 
-constexpr int kMostTicks = 600;
-
-class JourneyTest : public ShellTest {
+class JourneyTest : public GameRun {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    if (!gameLibrary()) GTEST_SKIP() << "assets/game.xml is not there yet";
-    AssetLoading::instance().report(0, 0);
-    root = gameLibrary()->createAs<platform::MovieClip>("Main");
-    ASSERT_TRUE(root);
-    runtime.stage().addChild(root);
-  }
-
-  // Ticks until the condition holds; fails after a generous while.
-  template <class Condition>
-  void until(Condition condition, const std::string& what) {
-    for (int i = 0; i < kMostTicks && !condition(); ++i) ticks();
-    ASSERT_TRUE(condition()) << "waited in vain for " << what;
-  }
-
-  std::shared_ptr<Game> game() const { return Game::singleton(); }
-  std::shared_ptr<FlashTransition> transition() const {
-    return std::dynamic_pointer_cast<FlashTransition>(Transition::singleton());
-  }
-  std::string label() const { return game()->currentLabel(); }
-  // The screen the game clip shows.
-  template <class T = MenuPanel>
-  std::shared_ptr<T> screen() const {
-    for (const auto& child : game()->children())
-      if (auto found = std::dynamic_pointer_cast<T>(child)) return found;
-    return nullptr;
-  }
-  void clickOnScreen(const std::string& name) {
-    auto target = screen() ? screen()->getChildByName(name) : nullptr;
-    ASSERT_TRUE(target) << "no '" << name << "' on " << label();
-    click(*target);
-  }
-
-  // After a click that starts a transition: its frame, the screen swapped at the middle, the next
-  // button, and the transition out of the way again.
-  void throughTransition(int frame, const std::string& to) {
-    ASSERT_TRUE(transition()->visible()) << "to " << to;
-    EXPECT_EQ(transition()->currentFrame(), frame) << "to " << to;
-    until([&] { return label() == to; }, "the screen " + to);
-    seconds(0.6);
-    auto next = platform::childAs<MovieButton>(*transition(), FlashTransition::NEXT_BUTTON);
-    if (next && transition()->visible()) {
-      click(*next);
-      seconds(0.5);
-    }
-    until([&] { return !transition()->visible() || !transition()->animation()->isPlaying(); },
-          "the transition to " + to + " to play out");
+    GameRun::SetUp();
+    if (!IsSkipped()) start();
   }
 
   void nextOnPlaceholder(int frame, const std::string& to) {
@@ -89,13 +37,10 @@ class JourneyTest : public ShellTest {
     until([&] { return race->isPaused2; }, "the race's popup");
     seconds(0.3);
     const bool first = game()->currentMission == 1;
-    auto popUpButton =
-        platform::findObjectByPath(runtime.stage(), first ? RaceGame::HINT_BUTTON : RaceGame::TUTORIAL_BUTTON);
-    ASSERT_TRUE(popUpButton);
-    click(*popUpButton);
+    clickOn(first ? RaceGame::HINT_BUTTON : RaceGame::TUTORIAL_BUTTON);
     if (!first) return clickOnScreen(RaceGame::SKIP_BUTTON);
     race_test::KeenDriver driver(runtime);
-    for (int i = 0; i < 2 * kMostTicks && !race->worldGame->endRace; ++i) {
+    for (int i = 0; i < MOST_TICKS && !race->worldGame->endRace; ++i) {
       driver.steer(*race->worldGame, race->worldGame->qItemVector);
       ticks();
     }
@@ -103,7 +48,6 @@ class JourneyTest : public ShellTest {
     seconds(2);
   }
 
-  std::shared_ptr<platform::MovieClip> root;
 };
 
 TEST_F(JourneyTest, FromThePreloaderAlongTheWholeJourneyBackToTheTitle) {
