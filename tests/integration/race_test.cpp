@@ -14,7 +14,7 @@
 #include "race/qitem.h"
 #include "race/race_game.h"
 #include "race/world_game.h"
-#include "race_drivers.h"
+#include "support/race_drivers.h"
 #include "shell/game_run.h"
 #include "shell/placeholder_screen.h"
 #include "shell/titlescreen.h"

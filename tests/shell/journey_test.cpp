@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "integration/race_drivers.h"
+#include "support/race_drivers.h"
 #include "race/race_game.h"
 #include "race/world_game.h"
 #include "shell/game_run.h"
