@@ -10,7 +10,7 @@
 #include "platform/display/shape.h"
 #include "platform/tween/tween.h"
 #include "race/coin.h"
-#include "race/library_symbol.h"
+#include "core/library_symbol.h"
 #include "race/pause_game_message.h"
 #include "race/piggie.h"
 #include "race/qitem.h"

@@ -10,7 +10,7 @@
 #include "race/background.h"
 #include "race/coin.h"
 #include "race/enemy_car.h"
-#include "race/library_symbol.h"
+#include "core/library_symbol.h"
 #include "race/player.h"
 #include "race/qitem.h"
 #include "shell/const.h"

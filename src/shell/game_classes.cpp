@@ -1,5 +1,6 @@
 #include "shell/game_classes.h"
 
+#include "care/care_classes.h"
 #include "core/movie_button.h"
 #include "platform/library/symbol_library.h"
 #include "promo/promo_clips.h"
@@ -41,6 +42,7 @@ void registerGameClasses() {
   registry.define<MissionMarker>("MissionMarker");
   registerPromoClasses();
   registerRaceClasses();
+  registerCareClasses();
 }
 
 }  // namespace odelia

@@ -1,5 +1,5 @@
 #pragma once
-// Objects that the race builds at run time come from the library of the clip that builds them,
+// Objects that the game builds at run time come from the library of the clip that builds them,
 // by symbol name, so the artwork decides their look and the registry their class.
 
 #include <exception>
@@ -23,7 +23,7 @@ std::shared_ptr<T> buildSymbol(const platform::MovieClip& source, const std::str
   }
   try {
     if (auto built = library->createAs<T>(symbol)) return built;
-    platform::Trace::write("symbol '" + symbol + "' is not of the class the race expects");
+    platform::Trace::write("symbol '" + symbol + "' is not of the class the game expects");
   } catch (const std::exception& e) {
     platform::Trace::write("building '" + symbol + "' for '" + source.name() + "' failed: " + e.what());
   }
