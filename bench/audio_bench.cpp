@@ -59,4 +59,3 @@ void MixOneSecond(benchmark::State& state) {
 
 // Arguments: music voices, effect voices.
 BENCHMARK(MixOneSecond)->Args({3, 10})->Args({3, 0})->Args({1, 0})->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();

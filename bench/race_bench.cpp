@@ -21,7 +21,7 @@
 #include "race/race_game.h"
 #include "race/world_game.h"
 #include "shell/game.h"
-#include "shell/game_classes.h"
+#include "game/game_classes.h"
 
 using namespace odelia;
 
@@ -62,7 +62,7 @@ class BusyRace {
     game_ = library->createAs<Game>("BenchGameClip");
     runtime_.stage().addChild(game_);
     game_->currentMission = WorldGame::COIN_MISSION;
-    RaceGame::gogo = true;
+    RaceGo::set(true);
     race_ = library->createAs<RaceGame>("RaceGame");
     runtime_.stage().addChild(race_);
     step();
@@ -153,7 +153,7 @@ void BM_RaceFirstFrameSoftware(benchmark::State& state) {
     platform::Runtime runtime;
     auto game = library->createAs<Game>("BenchGameClip");
     runtime.stage().addChild(game);
-    RaceGame::gogo = true;
+    RaceGo::set(true);
     auto race = library->createAs<RaceGame>("RaceGame");
     platform::OffscreenCanvas canvas(platform::Stage::WIDTH, platform::Stage::HEIGHT);
     state.ResumeTiming();
@@ -174,5 +174,3 @@ BENCHMARK(BM_RaceTickSoftware)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RaceTutorialSoftware)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

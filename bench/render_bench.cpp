@@ -214,5 +214,3 @@ void BM_RasterizeText(benchmark::State& state) {
 BENCHMARK(BM_RasterizeText)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

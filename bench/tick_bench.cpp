@@ -69,5 +69,3 @@ void BM_DisplayListTick(benchmark::State& state) {
 BENCHMARK(BM_DisplayListTick)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

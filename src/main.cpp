@@ -2,10 +2,10 @@
 
 #include "demo/demo_classes.h"
 #include "platform/app/application.h"
-#include "shell/asset_loading.h"
-#include "shell/const.h"
+#include "core/asset_loading.h"
+#include "core/const.h"
 #include "shell/game.h"
-#include "shell/game_classes.h"
+#include "game/game_classes.h"
 #include "sound/game_sounds.h"
 
 int main(int argc, char* argv[]) {
@@ -17,8 +17,8 @@ int main(int argc, char* argv[]) {
     odelia::registerGameClasses();
     odelia::demo::registerDemoClasses();  // the demo library stays viewable with --library
     if (cmd.mute) odelia::muteAtStart();
-    odelia::Game::startScreen = cmd.screen;
-    if (!cmd.variant.empty()) odelia::Const::FEED_VARIANT = cmd.variant;
+    odelia::Game::setStartScreen(cmd.screen);
+    if (!cmd.variant.empty()) odelia::Const::values().FEED_VARIANT = cmd.variant;
   };
   game.loadProgress = [](uint64_t bytesLoaded, uint64_t bytesTotal) {
     odelia::AssetLoading::instance().report(bytesLoaded, bytesTotal);

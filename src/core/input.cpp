@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/trace.h"
+#include "platform/context.h"
 
 namespace odelia {
 
@@ -41,10 +42,7 @@ struct InputState {
   std::set<unsigned> keysUp;
 };
 
-InputState& state() {
-  static InputState current;
-  return current;
-}
+InputState& state() { return platform::Context::current().service<InputState>(); }
 
 void updatePosition(const platform::MouseEvent& event) {
   InputState& s = state();

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "shell/base_main.h"
+#include "core/base_main.h"
 #include "sound/sound_list.h"
 #include "sound/sound_track.h"
 

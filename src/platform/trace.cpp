@@ -2,22 +2,29 @@
 
 #include <iostream>
 
+#include "platform/context.h"
+
 namespace platform {
 
 namespace {
-Trace::Sink& sink() {
-  static Trace::Sink current;
-  return current;
-}
+
+// Where the lines of the current context go; none until a sink is set.
+struct TraceSink {
+  Trace::Sink sink;
+};
+
 }  // namespace
 
 void Trace::write(const std::string& line) {
-  if (sink()) sink()(line);
+  // Without a context there is nowhere to write (the context itself reports that misuse).
+  if (!Context::exists()) return;
+  if (const auto& sink = Context::current().service<TraceSink>().sink) sink(line);
 }
 
 Trace::Sink Trace::setSink(Sink next) {
-  Sink previous = std::move(sink());
-  sink() = std::move(next);
+  Sink& sink = Context::current().service<TraceSink>().sink;
+  Sink previous = std::move(sink);
+  sink = std::move(next);
   return previous;
 }
 

@@ -1,13 +1,11 @@
 #include "promo/advert_extension.h"
 
 #include "platform/trace.h"
+#include "platform/context.h"
 
 namespace odelia {
 
-AdvertExtension& AdvertExtension::singleton() {
-  static AdvertExtension extension;
-  return extension;
-}
+AdvertExtension& AdvertExtension::singleton() { return platform::Context::current().service<AdvertExtension>(); }
 
 void AdvertExtension::initialize(const std::string& unitId) {
   platform::Trace::write("AdvertExtension: initialise with unit \"" + unitId + "\"");

@@ -5,8 +5,8 @@
 #include "platform/os/url.h"
 #include "platform/trace.h"
 #include "promo/banner_reply.h"
-#include "shell/base_main.h"
-#include "shell/const.h"
+#include "core/base_main.h"
+#include "core/const.h"
 
 namespace odelia {
 
@@ -27,12 +27,12 @@ void onClick(platform::DisplayObject& clip, std::function<void(platform::MouseEv
 
 void MoreGamesBanner::construct() {
   MovieClip::construct();
-  if (!Const::ADVERT_SERVER.empty()) {
+  if (!Const::values().ADVERT_SERVER.empty()) {
     request_ = std::make_shared<platform::net::UrlLoader>();
     request_->addEventListener(platform::Event::COMPLETE, platform::makeListener([this](platform::Event&) {
                                  handleReply();
                                }));
-    request_->load(bannerRequestAddress(Const::ADVERT_SERVER, Const::BANNER_SITE_ID, Const::BANNER_O));
+    request_->load(bannerRequestAddress(Const::values().ADVERT_SERVER, Const::values().BANNER_SITE_ID, Const::values().BANNER_O));
   }
   picture_ = std::make_shared<platform::net::PictureLoader>();
   picture_->addEventListener(platform::Event::COMPLETE, platform::makeListener([this](platform::Event&) {
@@ -69,7 +69,7 @@ void MoreGamesBanner::openClickTarget() { platform::openUrl(trimmed(click_->data
 void SocialPageClip::construct() {
   MovieClip::construct();
   setUseHandCursor(true);
-  onClick(*this, [](platform::MouseEvent&) { platform::openUrl(Const::SOCIAL_PAGE_LINK); });
+  onClick(*this, [](platform::MouseEvent&) { platform::openUrl(Const::values().SOCIAL_PAGE_LINK); });
 }
 
 void MoreGamesClip::construct() {

@@ -2,23 +2,25 @@
 
 #include "platform/display/shape.h"
 #include "platform/trace.h"
-#include "shell/base_main.h"
-#include "shell/const.h"
+#include "core/base_main.h"
+#include "core/const.h"
+#include "platform/context.h"
 
 namespace odelia {
 
 namespace {
 
-std::unique_ptr<ThumbLoader>& theLoader() {
-  static std::unique_ptr<ThumbLoader> loader;
-  return loader;
-}
+struct LoaderSlot {
+  std::unique_ptr<ThumbLoader> loader;
+};
+
+std::unique_ptr<ThumbLoader>& theLoader() { return platform::Context::current().service<LoaderSlot>().loader; }
 
 std::string feedAddressOf(const std::string& variant) {
-  if (variant == BaseMain::FLASH_VERSION) return Const::THUMB_URL_FLASH;
-  if (variant == BaseMain::ANDROID_AMAZON_VERSION) return Const::THUMB_URL_AMAZON;
-  if (variant == BaseMain::ANDROID_GOOGLE_VERSION) return Const::THUMB_URL_GOOGLE;
-  if (variant == BaseMain::IOS_FREE_VERSION || variant == BaseMain::IOS_HD_VERSION) return Const::THUMB_URL_IOS;
+  if (variant == BaseMain::FLASH_VERSION) return Const::values().THUMB_URL_FLASH;
+  if (variant == BaseMain::ANDROID_AMAZON_VERSION) return Const::values().THUMB_URL_AMAZON;
+  if (variant == BaseMain::ANDROID_GOOGLE_VERSION) return Const::values().THUMB_URL_GOOGLE;
+  if (variant == BaseMain::IOS_FREE_VERSION || variant == BaseMain::IOS_HD_VERSION) return Const::values().THUMB_URL_IOS;
   return {};
 }
 
@@ -29,10 +31,9 @@ ThumbLoader& ThumbLoader::singleton() {
   return *theLoader();
 }
 
-void ThumbLoader::resetSingleton() { theLoader().reset(); }
 
 std::string ThumbLoader::loadUrl() {
-  return feedAddressOf(Const::FEED_VARIANT.empty() ? BaseMain::currentVersion() : Const::FEED_VARIANT);
+  return feedAddressOf(Const::values().FEED_VARIANT.empty() ? BaseMain::currentVersion() : Const::values().FEED_VARIANT);
 }
 
 void ThumbLoader::initialize() {

@@ -22,8 +22,6 @@ class ThumbLoader {
   static constexpr const char* NO_LINK = "Error.";
 
   static ThumbLoader& singleton();
-  // Forgets the run's feed, so that tests start afresh.
-  static void resetSingleton();
 
   // Runs once: fetches the feed, or completes it at once when there is no address.
   void initialize();

@@ -16,7 +16,7 @@
 #include "race/qitem.h"
 #include "race/race_events.h"
 #include "race/world_game.h"
-#include "shell/base_main.h"
+#include "core/base_main.h"
 #include "shell/game.h"
 #include "shell/transition.h"
 #include "sound/sound_list.h"
@@ -103,7 +103,7 @@ void RaceGame::wireControls() {
 }
 
 void RaceGame::checkGo(platform::Event&) {
-  if (!gogo) return;
+  if (!gogo()) return;
   stopListening(this, platform::Event::ENTER_FRAME, goCheck_);
   startRace();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/menu_panel.h"
+#include "shell/race_go.h"
 
 namespace odelia {
 
@@ -62,7 +63,7 @@ class RaceGame : public MenuPanel {
 
   // The go flag: the transition's animations into the race hold the race screen, built behind
   // them, until they set it; the race starts on the first tick on which it is true.
-  static inline bool gogo = false;
+  static bool gogo() { return RaceGo::raised(); }
 
   // Builds the race screen anew: the game clip goes to its screenless frame and straight back.
   static void restart();

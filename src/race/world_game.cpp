@@ -13,7 +13,7 @@
 #include "core/library_symbol.h"
 #include "race/player.h"
 #include "race/qitem.h"
-#include "shell/const.h"
+#include "core/const.h"
 #include "shell/game.h"
 
 namespace odelia {
@@ -165,12 +165,12 @@ void WorldGame::updateTraffic() {
 }
 
 void WorldGame::spawn(const Game& game) {
-  if (++eCF >= Const::carFrequency) {
-    eCF = -std::floor(platform::randomUnit() * Const::carFrequency);
+  if (++eCF >= Const::CAR_FREQUENCY) {
+    eCF = -std::floor(platform::randomUnit() * Const::CAR_FREQUENCY);
     addEnemyCar();
   }
-  if (++mF >= Const::coinFrequency) {
-    mF = -std::floor(platform::randomUnit() * Const::coinFrequency);
+  if (++mF >= Const::COIN_FREQUENCY) {
+    mF = -std::floor(platform::randomUnit() * Const::COIN_FREQUENCY);
     if (game.currentMission == COIN_MISSION) addMoney(COIN_ROW);
   }
   qIF += playerSpeed / DISTANCE_UNIT;

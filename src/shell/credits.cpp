@@ -1,6 +1,6 @@
 #include "shell/credits.h"
 
-#include "shell/const.h"
+#include "core/const.h"
 #include "shell/game.h"
 #include "shell/transition.h"
 
@@ -18,7 +18,7 @@ void Credits::create() {
   MovieButton::setButtonNameClick(this, BACK_BUTTON, MovieButton::bind(self, &Credits::handleBackClick));
 }
 
-void Credits::handleIdeaClick(platform::MouseEvent&) { Util::gotoURL(Const::STUDIO_SITE); }
+void Credits::handleIdeaClick(platform::MouseEvent&) { Util::gotoURL(Const::values().STUDIO_SITE); }
 
 // Leaving the credits always takes the transition's first frame.
 void Credits::handleBackClick(platform::MouseEvent&) { Transition::start(Game::TITLESCREEN_TAG); }

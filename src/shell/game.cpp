@@ -1,18 +1,24 @@
 #include "shell/game.h"
 
 #include "promo/thumb_loader.h"
-#include "race/race_game.h"
-#include "shell/base_main.h"
+#include "shell/race_go.h"
+#include "core/base_main.h"
 #include "sound/game_sounds.h"
+#include "platform/context.h"
 
 namespace odelia {
 
 namespace {
 
-std::weak_ptr<Game>& theGame() {
-  static std::weak_ptr<Game> game;
-  return game;
-}
+struct StartScreen {
+  std::string label;
+};
+
+struct GameSlot {
+  std::weak_ptr<Game> game;
+};
+
+std::weak_ptr<Game>& theGame() { return platform::Context::current().service<GameSlot>().game; }
 
 // Entering these frames asks for an interstitial advert.
 constexpr int kAdvertFrames[] = {3, 6, 10};
@@ -20,6 +26,8 @@ constexpr int kAdvertFrames[] = {3, 6, 10};
 }  // namespace
 
 std::shared_ptr<Game> Game::singleton() { return theGame().lock(); }
+
+std::string& Game::startScreenSetting() { return platform::Context::current().service<StartScreen>().label; }
 
 std::array<int, 24> Game::filledLook() {
   std::array<int, 24> look;
@@ -38,10 +46,10 @@ void Game::construct() {
   theGame() = std::static_pointer_cast<Game>(self());
   registerGameSounds();
   ThumbLoader::singleton().initialize();
-  if (startScreen.empty()) return;
+  if (startScreen().empty()) return;
   // Started straight on the race, no transition covers it, so nothing else would let it go.
-  if (startScreen == RACEGAME_TAG) RaceGame::gogo = true;
-  gotoAndStop(startScreen);
+  if (startScreen() == RACEGAME_TAG) RaceGo::set(true);
+  gotoAndStop(startScreen());
 }
 
 }  // namespace odelia

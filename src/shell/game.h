@@ -6,6 +6,8 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "core/entity.h"
 
@@ -15,7 +17,8 @@ class Game : public Entity {
  public:
   // The screen to start on instead of the title, with no preloader (--screen, for tests and
   // review); empty: the normal start.
-  static inline std::string startScreen;
+  static const std::string& startScreen() { return startScreenSetting(); }
+  static void setStartScreen(std::string label) { startScreenSetting() = std::move(label); }
 
   static constexpr const char* TITLESCREEN_TAG = "Titlescreen";
   static constexpr const char* CREDITS_TAG = "Credits";
@@ -50,6 +53,7 @@ class Game : public Entity {
 
  private:
   static std::array<int, 24> filledLook();
+  static std::string& startScreenSetting();
 };
 
 }  // namespace odelia

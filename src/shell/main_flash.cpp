@@ -1,10 +1,10 @@
 #include "shell/main_flash.h"
 
-#include "dressup/camera_class.h"
-#include "dressup/flash_camera.h"
+#include "snapshot/camera_class.h"
+#include "snapshot/flash_camera.h"
 #include "platform/os/url.h"
 #include "promo/advert_extension.h"
-#include "shell/const.h"
+#include "core/const.h"
 #include "shell/game.h"
 #include "shell/menu_panel.h"
 #include "shell/thumb_button.h"
@@ -24,7 +24,7 @@ platform::DisplayObject* pressedObject(platform::MouseEvent* event) {
 void MainFlash::construct() {
   BaseMain::construct();
   // Frame 2 holds the preloader; a start on a named screen goes straight to the game on frame 3.
-  addFrameScript(1, [this] { gotoAndPlay(Game::startScreen.empty() ? kPreloaderFrame : 3); });
+  addFrameScript(1, [this] { gotoAndPlay(Game::startScreen().empty() ? kPreloaderFrame : 3); });
   addFrameScript(kPreloaderFrame, [this] { startAdverts(); });
   becomeSingleton();
   version = FLASH_VERSION;
@@ -33,14 +33,14 @@ void MainFlash::construct() {
 
 void MainFlash::startAdverts() {
   if (!adsloaded) {
-    AdvertExtension::singleton().initialize(Const::ADVERT_UNIT_ID);
+    AdvertExtension::singleton().initialize(Const::values().ADVERT_UNIT_ID);
     adsloaded = true;
   }
   admob_call();
 }
 
 void MainFlash::handleGamesClick(platform::MouseEvent*) {
-  platform::openUrl(Const::ALTERNATE_LINK.empty() ? Const::GAME_PORTAL_FLASH + analitics : Const::ALTERNATE_LINK);
+  platform::openUrl(Const::values().ALTERNATE_LINK.empty() ? Const::values().GAME_PORTAL_FLASH + analitics : Const::values().ALTERNATE_LINK);
 }
 
 void MainFlash::handleThumbClick(platform::MouseEvent* event) {
@@ -55,8 +55,8 @@ void MainFlash::handleLogoClick(platform::MouseEvent* event) {
   handleGamesClick(event);
 }
 
-void MainFlash::handleFacebookPause(platform::MouseEvent*) { platform::openUrl(Const::SOCIAL_PAGE_LINK); }
+void MainFlash::handleFacebookPause(platform::MouseEvent*) { platform::openUrl(Const::values().SOCIAL_PAGE_LINK); }
 
-void MainFlash::admob_call() { AdvertExtension::singleton().loadInterstitial("", Const::ADVERT_UNIT_ID); }
+void MainFlash::admob_call() { AdvertExtension::singleton().loadInterstitial("", Const::values().ADVERT_UNIT_ID); }
 
 }  // namespace odelia

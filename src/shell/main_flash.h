@@ -3,7 +3,7 @@
 // for the first interstitial advert), frame 3 the game clip with the transition clip above it.
 // Its link handlers build the outbound addresses from Const and open them.
 
-#include "shell/base_main.h"
+#include "core/base_main.h"
 
 namespace odelia {
 

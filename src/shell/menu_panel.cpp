@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/tween/tween.h"
-#include "shell/base_main.h"
+#include "core/base_main.h"
 #include "shell/thumb_button.h"
 #include "sound/sound_list.h"
 

@@ -1,7 +1,7 @@
 #include "shell/pause_overlay.h"
 
 #include "platform/tween/tween.h"
-#include "shell/base_main.h"
+#include "core/base_main.h"
 
 namespace odelia {
 

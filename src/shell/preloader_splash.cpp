@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "shell/asset_loading.h"
-#include "shell/base_main.h"
+#include "core/asset_loading.h"
+#include "core/base_main.h"
 
 namespace odelia {
 

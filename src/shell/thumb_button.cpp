@@ -1,6 +1,6 @@
 #include "shell/thumb_button.h"
 
-#include "shell/const.h"
+#include "core/const.h"
 
 namespace odelia {
 
@@ -10,12 +10,12 @@ constexpr int kPressedFrame = 3;
 
 std::vector<ThumbButton::Kind> makeKinds() {
   std::vector<ThumbButton::Kind> kinds;
-  for (size_t i = 0; i < Const::TITLE_STORE_PAGES.size(); ++i)
-    kinds.push_back({"ThumbTitle" + std::to_string(i + 1), kPressedFrame, "", &Const::TITLE_STORE_PAGES[i]});
-  kinds.push_back({"ThumbDeveloper", kPressedFrame, "", &Const::DEVELOPER_PAGE});
-  for (size_t i = 0; i < Const::PORTAL_PAGES.size(); ++i) {
+  for (size_t i = 0; i < Const::values().TITLE_STORE_PAGES.size(); ++i)
+    kinds.push_back({"ThumbTitle" + std::to_string(i + 1), kPressedFrame, "", &Const::values().TITLE_STORE_PAGES[i]});
+  kinds.push_back({"ThumbDeveloper", kPressedFrame, "", &Const::values().DEVELOPER_PAGE});
+  for (size_t i = 0; i < Const::values().PORTAL_PAGES.size(); ++i) {
     const std::string number = std::to_string(i + 1);
-    kinds.push_back({"ThumbPortal" + number, 1, "thumb" + number, &Const::PORTAL_PAGES[i]});
+    kinds.push_back({"ThumbPortal" + number, 1, "thumb" + number, &Const::values().PORTAL_PAGES[i]});
   }
   return kinds;
 }

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/tween/tween.h"
-#include "shell/const.h"
+#include "core/const.h"
 #include "shell/game.h"
 #include "shell/transition.h"
 
@@ -47,7 +47,7 @@ void Titlescreen::popIn() {
 }
 
 void Titlescreen::handlePlayClick(platform::MouseEvent&) {
-  if (Const::SKIP_FACIAL)
+  if (Const::values().SKIP_FACIAL)
     Transition::start(Game::MAKEOVER_TAG, MAKEOVER_VARIANT);
   else
     Transition::start(Game::RACEGAME_TAG, RACE_VARIANT);

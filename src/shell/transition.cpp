@@ -5,6 +5,7 @@
 
 #include "platform/tween/tween.h"
 #include "shell/game.h"
+#include "platform/context.h"
 
 namespace odelia {
 
@@ -15,10 +16,11 @@ constexpr double kThumbPulseDelay = 0.5;
 constexpr double kPlayOnDelay = 0.4;
 constexpr double kUiZoom = 3;
 
-std::weak_ptr<Transition>& theTransition() {
-  static std::weak_ptr<Transition> transition;
-  return transition;
-}
+struct TransitionSlot {
+  std::weak_ptr<Transition> transition;
+};
+
+std::weak_ptr<Transition>& theTransition() { return platform::Context::current().service<TransitionSlot>().transition; }
 
 platform::TweenValues scaleTo(double scale) { return {{"scaleX", scale}, {"scaleY", scale}}; }
 

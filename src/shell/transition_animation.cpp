@@ -1,7 +1,7 @@
 #include "shell/transition_animation.h"
 
 #include "core/util.h"
-#include "race/race_game.h"
+#include "shell/race_go.h"
 #include "shell/game.h"
 #include "shell/transition.h"
 
@@ -39,10 +39,10 @@ void TransitionAnimation::scriptsOfB() {
   addFrameScript(1, [this] { stop(); });
   addFrameScript(71, [this] {
     middle();
-    RaceGame::gogo = false;
+    RaceGo::set(false);
     stop();
   });
-  addFrameScript(83, [] { RaceGame::gogo = true; });
+  addFrameScript(83, [] { RaceGo::set(true); });
   addFrameScript(99, [this] { end(); });
 }
 
@@ -76,7 +76,7 @@ void TransitionAnimation::playOn() {
 
 void TransitionAnimation::setGoIfRacing(bool go) {
   auto game = Game::singleton();
-  if (game && game->currentLabel() == Game::RACEGAME_TAG) RaceGame::gogo = go;
+  if (game && game->currentLabel() == Game::RACEGAME_TAG) RaceGo::set(go);
 }
 
 }  // namespace odelia

@@ -5,6 +5,7 @@
 #include "platform/display/movie_clip.h"
 #include "platform/events/event.h"
 #include "sound/sound_track.h"
+#include "platform/context.h"
 
 namespace odelia {
 
@@ -19,10 +20,7 @@ platform::MovieClip* clickedClip(const platform::Event* click) {
 
 }  // namespace
 
-SoundList& SoundList::singleton() {
-  static SoundList registry;
-  return registry;
-}
+SoundList& SoundList::singleton() { return platform::Context::current().service<SoundList>(); }
 
 std::shared_ptr<SoundTrack> SoundList::addSound(std::shared_ptr<platform::Sound> sound, const std::string& name,
                                                 bool type, double volume) {

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "promo/banner_reply.h"
+#include "platform/context.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  platform::Context context;  // each input is a run of its own
   const std::string reply(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string> fields = odelia::splitBannerFields(reply);
   std::string joined;

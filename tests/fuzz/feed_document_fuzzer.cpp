@@ -7,6 +7,7 @@
 #include <string>
 
 #include "promo/feed_document.h"
+#include "platform/context.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void check(const odelia::FeedEntry& entry) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  platform::Context context;  // each input is a run of its own
   std::string error;
   const auto feed = odelia::parseFeedDocument(std::string_view(reinterpret_cast<const char*>(data), size), error);
   if (!feed) {

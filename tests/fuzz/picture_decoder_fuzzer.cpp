@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "platform/image/picture_decoder.h"
+#include "platform/context.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  platform::Context context;  // each input is a run of its own
   platform::PictureLimits limits;
   limits.maxSide = 512;
   limits.maxPixels = 512 * 512;

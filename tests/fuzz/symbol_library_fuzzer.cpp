@@ -8,6 +8,7 @@
 
 #include "platform/display/container.h"
 #include "platform/library/symbol_library.h"
+#include "platform/context.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // A class name that validation accepts, so that inputs can get past the class check.
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  platform::Context context;  // each input is a run of its own
   platform::SymbolLibrary library;
   try {
     library.loadText(std::string(reinterpret_cast<const char*>(data), size), "fuzz/input.xml");

@@ -27,11 +27,6 @@ namespace {
 
 class RaceRun : public GameRun {
  protected:
-  void SetUp() override {
-    GameRun::SetUp();
-    RaceGame::gogo = false;
-  }
-
   // The game, started on the label as --screen does, its randomness seeded.
   void startOn(const std::string& screenLabel, uint32_t seed = 1) {
     platform::seedRandom(seed);
@@ -83,7 +78,7 @@ TEST_F(RaceRun, MissionOnePassedLeadsToTheFirstSearchTwoSecondsAfterTheEnd) {
   seconds(2.3);
   clickOn(Titlescreen::PLAY_BUTTON);
   throughTransition(7, "RaceGame");
-  ASSERT_TRUE(RaceGame::gogo);
+  ASSERT_TRUE(RaceGame::gogo());
   pastThePopUp();
   KeenDriver driver(runtime);
   driveToTheEnd([&] { driver.steer(world(), world().qItemVector); });

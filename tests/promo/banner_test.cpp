@@ -52,7 +52,7 @@ TEST_F(BannerTest, ShowsTheAdvertAndOpensWhereTheServerSendsAClick) {
                   Server::ok("ignored-zq-" + Server::HOST + "/click?id=7-zq-" + Server::HOST + "/advert.png-zq-x")},
                  {"/advert.png", Server::ok(testing_support::solidPng(300, 250, 0x3366CC))},
                  {"/click", Server::ok("  https://store.example/studio/puppy-spa\n")}});
-  odelia::Const::ADVERT_SERVER = server.url("/ads/");
+  odelia::Const::values().ADVERT_SERVER = server.url("/ads/");
   auto banner = makeBanner();
   EXPECT_TRUE(banner->useHandCursor());
   click(*banner);  // before the reply: nothing
@@ -61,7 +61,7 @@ TEST_F(BannerTest, ShowsTheAdvertAndOpensWhereTheServerSendsAClick) {
   EXPECT_TRUE(trace.has("MoreGamesBanner: picture "));
   ASSERT_FALSE(server.requests().empty());
   EXPECT_EQ(server.requests()[0],
-            "/ads/md.request.php?s=" + odelia::Const::BANNER_SITE_ID + "&o=" + odelia::Const::BANNER_O +
+            "/ads/md.request.php?s=" + odelia::Const::values().BANNER_SITE_ID + "&o=" + odelia::Const::values().BANNER_O +
                 "&rt=android_app&u=Mozilla&o2=null&t=0&connection_type=null&listads=&c.mraid=1&sdk=banner"
                 "&u_wv=MozillaAndroid");
 
@@ -85,7 +85,7 @@ TEST_F(BannerTest, AFailedRequestOrPictureLeavesTheBannerEmpty) {
                  {"/x", Server::ok("not a picture")}});
   for (const char* path : {"/missing/", "/bad-picture/"}) {
     SCOPED_TRACE(path);
-    odelia::Const::ADVERT_SERVER = server.url(path);
+    odelia::Const::values().ADVERT_SERVER = server.url(path);
     auto banner = makeBanner();
     ASSERT_TRUE(pollNetworkUntil([] { return networkIdle(); }));
     EXPECT_EQ(banner->numChildren(), 0);

@@ -38,7 +38,7 @@ class LinkHandlersTest : public PromoTest {
 };
 
 TEST_F(LinkHandlersTest, EachHandlerOpensItsLink) {
-  const std::string portal = Const::GAME_PORTAL_FLASH;
+  const std::string portal = Const::values().GAME_PORTAL_FLASH;
   const struct {
     std::string name;
     std::string alternate;
@@ -53,12 +53,12 @@ TEST_F(LinkHandlersTest, EachHandlerOpensItsLink) {
       {"logo", "", "", "", &odelia::BaseMain::handleLogoClick, portal},
       {"logo, alternate link", "https://alt.example/", "", "race_game", &odelia::BaseMain::handleLogoClick,
        "https://alt.example/"},
-      {"social page", "", "", "", &odelia::BaseMain::handleFacebookPause, Const::SOCIAL_PAGE_LINK},
+      {"social page", "", "", "", &odelia::BaseMain::handleFacebookPause, Const::values().SOCIAL_PAGE_LINK},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     opened.clear();
-    Const::ALTERNATE_LINK = c.alternate;
+    Const::values().ALTERNATE_LINK = c.alternate;
     auto button = buttonIn(c.parentZone);
     if (!c.zone.empty()) button->setProperty(odelia::MenuPanel::GAME_ZONE, c.zone);
     clickWith(*button, c.handler);
@@ -120,7 +120,7 @@ TEST_F(LinkHandlersTest, TheSocialAndMoreGamesClipsOpenTheirLinks) {
     platform::MouseEvent event(platform::MouseEvent::CLICK, 0, 0, false);
     clip->dispatchEvent(event);
   }
-  EXPECT_EQ(opened, (std::vector<std::string>{Const::SOCIAL_PAGE_LINK, Const::GAME_PORTAL_FLASH}));
+  EXPECT_EQ(opened, (std::vector<std::string>{Const::values().SOCIAL_PAGE_LINK, Const::values().GAME_PORTAL_FLASH}));
 }
 
 TEST_F(LinkHandlersTest, AdvertRequestsAreRecordedInTheTrace) {
@@ -128,7 +128,7 @@ TEST_F(LinkHandlersTest, AdvertRequestsAreRecordedInTheTrace) {
   root->admob_call();
   int requests = 0;
   for (const std::string& line : trace.lines)
-    requests += line == "AdvertExtension: load an interstitial (\"\", \"" + Const::ADVERT_UNIT_ID + "\")";
+    requests += line == "AdvertExtension: load an interstitial (\"\", \"" + Const::values().ADVERT_UNIT_ID + "\")";
   EXPECT_EQ(requests, 2);
   EXPECT_TRUE(networkIdle());
 }

@@ -107,7 +107,8 @@ TEST_F(ThumbLoaderTest, FeedsThatNeverComplete) {
                {"/not-there.xml", 0, "", ThumbLoader::NO_LINK}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    ThumbLoader::resetSingleton();
+    platform::Context freshRun;  // each case is a run of its own, with its own loader and trace
+    testing_support::TraceRecorder runTrace;
     bool completed = false;
     ThumbLoader::singleton().onCompleteFunction = [&] { completed = true; };
     startFeed(c.path);
@@ -117,7 +118,7 @@ TEST_F(ThumbLoaderTest, FeedsThatNeverComplete) {
     EXPECT_EQ(ThumbLoader::singleton().totalThumbs(), c.totalThumbs);
     EXPECT_EQ(ThumbLoader::singleton().getLink(0), c.firstLink);
     if (!c.traced.empty()) {
-      EXPECT_TRUE(trace.has(c.traced)) << c.traced;
+      EXPECT_TRUE(runTrace.has(c.traced)) << c.traced;
     }
   }
 }
@@ -163,19 +164,19 @@ TEST_F(ThumbLoaderTest, OnlyTheLastWaitingScreenIsFilled) {
 }
 
 TEST_F(ThumbLoaderTest, TheVariantChoosesTheFeedAddress) {
-  odelia::Const::THUMB_URL_GOOGLE = "https://google.example/feed";
+  odelia::Const::values().THUMB_URL_GOOGLE = "https://google.example/feed";
   const struct {
     std::string variant;
     std::string address;
-  } cases[] = {{"", odelia::Const::THUMB_URL_FLASH},
-               {"flash", odelia::Const::THUMB_URL_FLASH},
+  } cases[] = {{"", odelia::Const::values().THUMB_URL_FLASH},
+               {"flash", odelia::Const::values().THUMB_URL_FLASH},
                {"google", "https://google.example/feed"},
-               {"amazon", odelia::Const::THUMB_URL_AMAZON},
-               {"ios_free", odelia::Const::THUMB_URL_IOS},
-               {"ios_hd", odelia::Const::THUMB_URL_IOS},
+               {"amazon", odelia::Const::values().THUMB_URL_AMAZON},
+               {"ios_free", odelia::Const::values().THUMB_URL_IOS},
+               {"ios_hd", odelia::Const::values().THUMB_URL_IOS},
                {"fgl", ""}};
   for (const auto& c : cases) {
-    odelia::Const::FEED_VARIANT = c.variant;
+    odelia::Const::values().FEED_VARIANT = c.variant;
     EXPECT_EQ(ThumbLoader::loadUrl(), c.address) << c.variant;
   }
 }

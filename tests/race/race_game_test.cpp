@@ -18,7 +18,7 @@ class RaceGameTest : public RaceTest {
   // Goes to the race in the mission with the go flag set, up to its first tick of racing.
   void enterRace(int mission) {
     game->currentMission = mission;
-    RaceGame::gogo = true;
+    RaceGo::set(true);
     if (game->currentLabel() == Game::RACEGAME_TAG)
       RaceGame::restart();
     else
@@ -63,7 +63,7 @@ TEST_F(RaceGameTest, WaitsForTheGoFlagThenPutsTheWorldAtTheBottomAndTheLayerAtSt
   EXPECT_FALSE(race()->worldGame);
   EXPECT_EQ(race()->gameZone(), "race_game");
   EXPECT_EQ(game->qItemsCollected, (std::array<int, 5>{}));
-  RaceGame::gogo = true;
+  RaceGo::set(true);
   ticks();
   ASSERT_TRUE(world());
   EXPECT_EQ(race()->getChildIndex(world().get()), 0);

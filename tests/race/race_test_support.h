@@ -164,7 +164,6 @@ class RaceTest : public shell_test::ShellTest {
     root->addChild(game);
     root->addChild(library->create("TestTransition"));
     odelia::Input::initialize(runtime.stagePtr(), false);
-    odelia::RaceGame::gogo = false;
   }
 
   void keyDown(unsigned code) {

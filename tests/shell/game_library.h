@@ -6,7 +6,7 @@
 
 #include "platform/library/symbol_library.h"
 #include "platform/os/asset_path.h"
-#include "shell/game_classes.h"
+#include "game/game_classes.h"
 
 namespace shell_test {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/app/object_path.h"
-#include "shell/asset_loading.h"
+#include "core/asset_loading.h"
 #include "shell/game.h"
 #include "shell/game_library.h"
 #include "shell/shell_test_support.h"
@@ -24,14 +24,14 @@ class GameRun : public ShellTest {
     odelia::AssetLoading::instance().report(0, 0);
   }
   void TearDown() override {
-    odelia::Game::startScreen.clear();
+    odelia::Game::setStartScreen("");
     ShellTest::TearDown();
   }
 
   // The root on the stage, as the program starts it: on the preloader, or straight on the game
   // clip's label as --screen does.
   void start(const std::string& screenLabel = "") {
-    odelia::Game::startScreen = screenLabel;
+    odelia::Game::setStartScreen(screenLabel);
     root = gameLibrary()->createAs<platform::MovieClip>("Main");
     ASSERT_TRUE(root);
     runtime.stage().addChild(root);

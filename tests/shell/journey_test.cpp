@@ -75,11 +75,11 @@ TEST_F(JourneyTest, FromThePreloaderAlongTheWholeJourneyBackToTheTitle) {
   clickOnScreen(Titlescreen::PLAY_BUTTON);
   ASSERT_EQ(transition()->currentFrame(), 7);
   until([&] { return label() == "RaceGame"; }, "the race");
-  EXPECT_FALSE(RaceGame::gogo) << "the race waits behind the transition";
+  EXPECT_FALSE(RaceGame::gogo()) << "the race waits behind the transition";
   seconds(0.6);
   click(*transition()->getChildByName(FlashTransition::NEXT_BUTTON));
   until([&] { return !transition()->visible(); }, "the transition into the race to end");
-  EXPECT_TRUE(RaceGame::gogo);
+  EXPECT_TRUE(RaceGame::gogo());
   EXPECT_EQ(game()->currentMission, 1);
   playRace();
   throughTransition(2, "HiddenObjects");
@@ -91,7 +91,7 @@ TEST_F(JourneyTest, FromThePreloaderAlongTheWholeJourneyBackToTheTitle) {
   nextOnPlaceholder(5, "FlowerShop");
   nextOnPlaceholder(1, "RaceGame");
   EXPECT_EQ(game()->currentMission, 5);
-  EXPECT_TRUE(RaceGame::gogo);
+  EXPECT_TRUE(RaceGame::gogo());
   playRace();
   throughTransition(8, "FinalEndScreen");
   nextOnPlaceholder(1, "Titlescreen");

@@ -3,7 +3,7 @@
 #include "shell/menu_panel.h"
 
 #include "platform/display/shape.h"
-#include "shell/const.h"
+#include "core/const.h"
 #include "shell/shell_test_support.h"
 #include "shell/thumb_button.h"
 
@@ -143,13 +143,13 @@ TEST_F(MenuPanelTest, ThumbnailKindsSetTheirLinksOnTheirOwnFrame) {
   auto portal = show<ThumbButton>("ThumbB", 600, 300);
   store->setProperty(ThumbButton::THUMB_LINK, std::string("https://feed.example/earlier"));
   ticks();
-  EXPECT_EQ(portal->stringProperty(ThumbButton::THUMB_LINK), Const::PORTAL_PAGES[1]);
+  EXPECT_EQ(portal->stringProperty(ThumbButton::THUMB_LINK), Const::values().PORTAL_PAGES[1]);
   EXPECT_EQ(portal->stringProperty(ThumbButton::THUMB_NAME), "thumb2");
   EXPECT_EQ(store->stringProperty(ThumbButton::THUMB_LINK), "https://feed.example/earlier");
   std::optional<std::string> linkOnRelease;
   store->clickFunction = [&](platform::MouseEvent&) { linkOnRelease = store->stringProperty(ThumbButton::THUMB_LINK); };
   click(*store);
-  EXPECT_EQ(linkOnRelease, Const::TITLE_STORE_PAGES[2]) << "the press sets the link before the release";
+  EXPECT_EQ(linkOnRelease, Const::values().TITLE_STORE_PAGES[2]) << "the press sets the link before the release";
   EXPECT_EQ(store->stringProperty(ThumbButton::THUMB_NAME), "");
   EXPECT_EQ(ThumbButton::kinds().size(), 10u);
 }

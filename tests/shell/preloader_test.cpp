@@ -1,7 +1,7 @@
 // The preloader on a root made in code: the loading bar with and without byte counts, its own
 // timeline and its buttons.
 
-#include "shell/asset_loading.h"
+#include "core/asset_loading.h"
 #include "shell/preloader_splash.h"
 #include "shell/shell_test_support.h"
 

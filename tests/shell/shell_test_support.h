@@ -15,8 +15,8 @@
 #include "platform/app/runtime.h"
 #include "platform/audio/audio_test_support.h"
 #include "platform/library/symbol_library.h"
-#include "shell/base_main.h"
-#include "shell/game_classes.h"
+#include "core/base_main.h"
+#include "game/game_classes.h"
 #include "sound/sound_list.h"
 #include "sound/sound_track.h"
 #include "support/library_builder.h"
@@ -65,9 +65,6 @@ class ShellTest : public audio_test::NullDeviceTest {
     odelia::registerGameClasses();
     library->add(testing_support::boxDef(BOX, {-20, -20, 40, 40}));
     for (const char* cls : {"MovieButton", "MovieButtonCheck", "MovieButtonDisabled"}) library->add(boxClip(cls, cls));
-    for (auto& track : odelia::SoundList::singleton().soundVector) track->stop();
-    odelia::SoundList::singleton().playMusic();
-    odelia::SoundList::singleton().playSounds();
   }
   void TearDown() override {
     runtime.stage().removeAllChildren();

@@ -2,7 +2,7 @@
 // where it is sent and moves the game clip at once.
 
 #include "platform/os/url.h"
-#include "shell/const.h"
+#include "core/const.h"
 #include "shell/credits.h"
 #include "shell/game.h"
 #include "shell/mission_markers.h"
@@ -52,10 +52,6 @@ class TitleTest : public ShellTest {
     transition->construct();
     root->addChild(transition);
   }
-  void TearDown() override {
-    Const::SKIP_FACIAL = false;
-    ShellTest::TearDown();
-  }
   platform::DisplayObjectPtr onScreen(const std::string& name) {
     return platform::childAs<platform::DisplayObjectContainer>(*game, "screen")->getChildByName(name);
   }
@@ -84,7 +80,7 @@ TEST_F(TitleTest, ThePlayButtonLeadsToTheRaceOrWithSkipFacialToTheWardrobe) {
   click(*onScreen("play_button"));
   EXPECT_EQ(game->currentLabel(), "RaceGame");
   game->gotoAndStop(Game::TITLESCREEN_TAG);
-  Const::SKIP_FACIAL = true;
+  Const::values().SKIP_FACIAL = true;
   seconds(2.3);
   click(*onScreen("play_button"));
   EXPECT_EQ(game->currentLabel(), "Makeover");
@@ -104,7 +100,7 @@ TEST_F(TitleTest, CreditsOpenWhilePoppingInAndLeadBackToAFreshPopIn) {
   });
   click(*onScreen("idea_button"));
   platform::setUrlOpener(previous);
-  EXPECT_EQ(opened, std::vector<std::string>{Const::STUDIO_SITE});
+  EXPECT_EQ(opened, std::vector<std::string>{Const::values().STUDIO_SITE});
   click(*onScreen("back_button"));
   EXPECT_EQ(game->currentLabel(), "Titlescreen");
   EXPECT_EQ(transition->calls.back().first, "Titlescreen");

@@ -36,7 +36,6 @@ class TransitionTest : public ShellTest {
     root->addChild(game);
     transition = library->createAs<FlashTransition>("TestTransition");
     root->addChild(transition);
-    RaceGame::gogo = false;
   }
 
   void addGame() {
@@ -118,7 +117,7 @@ TEST_F(TransitionTest, IntoTheRaceTheScreenWaitsForTheNextButtonAndTheGoFrame) {
   untilAnimFrame(71);
   EXPECT_EQ(label(), "RaceGame");
   EXPECT_EQ(screenSymbol(), "Screen_RaceGame");
-  EXPECT_FALSE(RaceGame::gogo);
+  EXPECT_FALSE(RaceGame::gogo());
   seconds(0.5);
   EXPECT_EQ(nextButton()->scaleX(), 1);
   EXPECT_EQ(child("UI")->scaleX(), 1);
@@ -131,9 +130,9 @@ TEST_F(TransitionTest, IntoTheRaceTheScreenWaitsForTheNextButtonAndTheGoFrame) {
   EXPECT_EQ(child("UI")->scaleX(), 3);
   EXPECT_EQ(child("deco_clip")->scaleY(), 0);
   untilAnimFrame(82);
-  EXPECT_FALSE(RaceGame::gogo);
+  EXPECT_FALSE(RaceGame::gogo());
   ticks();
-  EXPECT_TRUE(RaceGame::gogo);
+  EXPECT_TRUE(RaceGame::gogo());
   untilAnimFrame(99);
   EXPECT_FALSE(transition->visible());
 }
@@ -142,16 +141,16 @@ TEST_F(TransitionTest, KindAHoldsTheRaceOnlyWhenItLeadsThere) {
   game->gotoAndStop(Game::FLOWERSHOP_TAG);
   Transition::start(Game::RACEGAME_TAG);
   EXPECT_EQ(transition->currentFrame(), 1);
-  RaceGame::gogo = true;
+  RaceGo::set(true);
   untilAnimFrame(27);
-  EXPECT_FALSE(RaceGame::gogo);
+  EXPECT_FALSE(RaceGame::gogo());
   seconds(0.5);
   click(*nextButton());
   untilAnimFrame(38);
-  EXPECT_TRUE(RaceGame::gogo);
+  EXPECT_TRUE(RaceGame::gogo());
 
   game->gotoAndStop(Game::CREDITS_TAG);
-  RaceGame::gogo = false;
+  RaceGo::set(false);
   Transition::start(Game::TITLESCREEN_TAG, 4);
   EXPECT_EQ(transition->currentFrame(), 1) << "leaving the credits always takes frame 1";
   untilAnimFrame(27);
@@ -159,7 +158,7 @@ TEST_F(TransitionTest, KindAHoldsTheRaceOnlyWhenItLeadsThere) {
   seconds(0.5);
   click(*nextButton());
   untilAnimFrame(38);
-  EXPECT_FALSE(RaceGame::gogo) << "away from the race the go flag is left alone";
+  EXPECT_FALSE(RaceGame::gogo()) << "away from the race the go flag is left alone";
   untilAnimFrame(53);
   EXPECT_FALSE(transition->visible());
 }

@@ -17,6 +17,7 @@
 #include "sound/game_sounds.h"
 #include "sound/sound_list.h"
 #include "sound/sound_track.h"
+#include "platform/context.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ const std::multimap<double, std::function<void()>>& walk() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  platform::Context context;
   if (argc < 2 || argc > 3) {
     std::cerr << "usage: preview_mix OUT.wav [TICKS]\n";
     return 2;

@@ -1,5 +1,7 @@
 #include "platform/app/application.h"
 
+#include "platform/context.h"
+
 #include <iostream>
 
 #include "platform/app/asset_review.h"
@@ -155,6 +157,8 @@ int runApplication(int argc, const char* const argv[], const GameDescription& ga
     std::cout << "Odelia's Big Day " << ODELIA_VERSION << "\n";
     return 0;
   }
+  // Everything the run keeps lives in its context and ends with it.
+  Context context;
   int status = 1;
   try {
     status = runMode(cmd, game);

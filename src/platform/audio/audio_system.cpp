@@ -1,5 +1,7 @@
 #include "platform/audio/audio_system.h"
 
+#include "platform/context.h"
+
 #include "platform/audio/generated_sound.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sdl_audio_output.h"
@@ -15,10 +17,7 @@ namespace {
 constexpr int MAX_REQUESTS_PER_TICK = 8;
 }  // namespace
 
-AudioSystem& AudioSystem::instance() {
-  static AudioSystem system;
-  return system;
-}
+AudioSystem& AudioSystem::instance() { return Context::current().service<AudioSystem>(); }
 
 AudioSystem::AudioSystem() : mixer_(std::make_shared<Mixer>()) {}
 

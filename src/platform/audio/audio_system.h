@@ -53,6 +53,7 @@ class AudioSystem {
   std::shared_ptr<SoundChannel> startStream(const std::shared_ptr<GeneratedSound>& generator);
 
  private:
+  friend class Context;
   AudioSystem();
   std::shared_ptr<SoundChannel> channelFor(const std::shared_ptr<Voice>& voice);
   std::shared_ptr<SoundChannel> adoptContinuation(const std::shared_ptr<const PcmData>& pcm, size_t startFrame,

@@ -3,24 +3,26 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/context.h"
+
 namespace platform {
 
 namespace {
 
-uint64_t nextRegistrationOrder() {
-  static uint64_t order = 0;
-  return ++order;
-}
 
 // Dispatchers that listen for a broadcast type, in the order they first listened. Each entry
 // carries a serial so that a dispatcher destroyed during a broadcast (and a new one at the same
 // address) is recognised.
 class BroadcastRegistry {
  public:
-  static BroadcastRegistry& instance() {
-    static BroadcastRegistry registry;
-    return registry;
+  static BroadcastRegistry& instance() { return Context::current().service<BroadcastRegistry>(); }
+  // The registry if the current context has one: a dispatcher may outlive its context.
+  static BroadcastRegistry* existing() {
+    return Context::exists() ? Context::current().find<BroadcastRegistry>() : nullptr;
   }
+  // Registrations of every dispatcher are numbered in one sequence, so equal priorities run in the
+  // order they were registered.
+  uint64_t nextRegistrationOrder() { return ++lastOrder_; }
   void enlist(const std::string& type, EventDispatcher* d) {
     auto& list = byType_[type];
     for (const Entry& e : list)
@@ -67,11 +69,14 @@ class BroadcastRegistry {
   std::unordered_map<std::string, std::vector<Entry>> byType_;
   std::unordered_map<EventDispatcher*, uint64_t> serials_;
   uint64_t lastSerial_ = 0;
+  uint64_t lastOrder_ = 0;
 };
 
 }  // namespace
 
-EventDispatcher::~EventDispatcher() { BroadcastRegistry::instance().forget(this); }
+EventDispatcher::~EventDispatcher() {
+  if (BroadcastRegistry* registry = BroadcastRegistry::existing()) registry->forget(this);
+}
 
 bool EventDispatcher::isBroadcastType(const std::string& type) {
   return type == Event::ENTER_FRAME || type == Event::EXIT_FRAME || type == Event::FRAME_CONSTRUCTED ||
@@ -84,7 +89,7 @@ void EventDispatcher::addEventListener(const std::string& type, const Listener& 
   auto& list = listeners_[type];
   for (const Registration& r : list)
     if (r.useCapture == useCapture && r.lock() == listener) return;
-  Registration reg{listener, useWeakReference ? nullptr : listener, useCapture, priority, nextRegistrationOrder()};
+  Registration reg{listener, useWeakReference ? nullptr : listener, useCapture, priority, BroadcastRegistry::instance().nextRegistrationOrder()};
   auto at = std::find_if(list.begin(), list.end(), [&](const Registration& r) { return r.priority < priority; });
   list.insert(at, std::move(reg));
   if (isBroadcastType(type)) BroadcastRegistry::instance().enlist(type, this);

@@ -1,5 +1,7 @@
 #include "platform/library/symbol_library.h"
 
+#include "platform/context.h"
+
 #include "platform/library/library_loader.h"
 #include "platform/library/reference_checker.h"
 
@@ -19,10 +21,7 @@ std::string assetMessage(const std::string& file, const std::string& symbol, con
 AssetError::AssetError(const std::string& file, const std::string& symbol, const std::string& fault)
     : std::runtime_error(assetMessage(file, symbol, fault)), file(file), symbol(symbol), fault(fault) {}
 
-ClassRegistry& ClassRegistry::instance() {
-  static ClassRegistry registry;
-  return registry;
-}
+ClassRegistry& ClassRegistry::instance() { return Context::current().service<ClassRegistry>(); }
 
 void ClassRegistry::define(const std::string& className, Factory factory) {
   factories_[className] = std::move(factory);

@@ -1,5 +1,7 @@
 #include "platform/net/http_session.h"
 
+#include "platform/context.h"
+
 #include <curl/curl.h>
 
 #include <utility>
@@ -59,17 +61,22 @@ struct HttpSession::Transfer {
 
 namespace {
 
-std::shared_ptr<HttpSession>& theSession() {
-  static std::shared_ptr<HttpSession> session;
-  return session;
-}
+}  // namespace
+
+// The context's session, shared so that handles can tell when it has ended.
+struct HttpSession::Slot {
+  std::shared_ptr<HttpSession> session{new HttpSession};
+};
+
+namespace {
+
+std::shared_ptr<HttpSession>& theSession() { return Context::current().service<HttpSession::Slot>().session; }
 
 }  // namespace
 
 HttpSession& HttpSession::instance() { return *handle().lock(); }
 
 std::weak_ptr<HttpSession> HttpSession::handle() {
-  if (!theSession()) theSession().reset(new HttpSession);
   return theSession();
 }
 

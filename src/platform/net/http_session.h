@@ -41,6 +41,7 @@ class HttpSession {
   static HttpSession& instance();
   // The session as a weak handle, which expires when the session ends at exit.
   static std::weak_ptr<HttpSession> handle();
+  struct Slot;
   ~HttpSession();
   HttpSession(const HttpSession&) = delete;
   HttpSession& operator=(const HttpSession&) = delete;

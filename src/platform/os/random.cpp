@@ -1,14 +1,18 @@
 #include "platform/os/random.h"
 
+#include "platform/context.h"
+
 #include <random>
 
 namespace platform {
 
 namespace {
-std::mt19937& generator() {
-  static std::mt19937 engine{std::random_device{}()};
-  return engine;
-}
+// The context's generator, seeded from the system until --seed or a test seeds it.
+struct RandomSource {
+  std::mt19937 engine{std::random_device{}()};
+};
+
+std::mt19937& generator() { return Context::current().service<RandomSource>().engine; }
 }  // namespace
 
 double randomUnit() { return std::uniform_real_distribution<double>(0.0, 1.0)(generator()); }

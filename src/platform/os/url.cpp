@@ -1,5 +1,7 @@
 #include "platform/os/url.h"
 
+#include "platform/context.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -47,10 +49,11 @@ bool openWithSystemBrowser(const std::string& address) {
   return false;
 }
 
-UrlOpener& currentOpener() {
-  static UrlOpener opener = openWithSystemBrowser;
-  return opener;
-}
+struct OpenerSetting {
+  UrlOpener opener = openWithSystemBrowser;
+};
+
+UrlOpener& currentOpener() { return Context::current().service<OpenerSetting>().opener; }
 
 }  // namespace
 

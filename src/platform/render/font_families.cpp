@@ -1,5 +1,7 @@
 #include "platform/render/font_families.h"
 
+#include "platform/context.h"
+
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 
@@ -50,10 +52,7 @@ std::string firstInstalled(const std::string& family) {
 
 }  // namespace
 
-FontFamilies& FontFamilies::instance() {
-  static FontFamilies families;
-  return families;
-}
+FontFamilies& FontFamilies::instance() { return Context::current().service<FontFamilies>(); }
 
 const std::string& FontFamilies::resolve(const std::string& family) {
   auto it = resolved_.find(family);

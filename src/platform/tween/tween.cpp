@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/context.h"
 #include "platform/trace.h"
 
 namespace platform {
@@ -38,10 +39,10 @@ void runCallback(const std::function<void()>& callback, const char* which) {
 // The tween clock: its time, and every tween not yet swept away, in order of creation.
 class Tween::Clock {
  public:
-  static Clock& instance() {
-    static Clock clock;
-    return clock;
-  }
+  static Clock& instance() { return Context::current().service<Clock>(); }
+  // The clock if the current context has one: killing tweens needs no new clock, and objects may be
+  // destroyed after their context has gone.
+  static Clock* existing() { return Context::exists() ? Context::current().find<Clock>() : nullptr; }
   // Objects still tweened at exit are released while the clock itself is still whole, since their
   // destructors may kill tweens.
   ~Clock() {
@@ -189,7 +190,8 @@ Tween::Handle Tween::delayedCall(double seconds, std::function<void()> call) {
 
 void Tween::killTweensOf(const Tweenable* target) {
   if (!target) return;
-  Clock::instance().killWhere([target](const Tween& tween) { return tween.target_.get() == target; });
+  if (Clock* clock = Clock::existing())
+    clock->killWhere([target](const Tween& tween) { return tween.target_.get() == target; });
 }
 
 void Tween::killDelayedCall(const Handle& call) {
@@ -206,7 +208,7 @@ double Tween::clockTime() { return Clock::instance().time; }
 
 void Tween::kill() {
   stop();
-  Clock::instance().sweepUnlessAdvancing();
+  if (Clock* clock = Clock::existing()) clock->sweepUnlessAdvancing();
 }
 
 bool Tween::isActive() const { return phase_ != Phase::Finished; }

@@ -53,18 +53,13 @@ inline std::vector<float> scaled(std::vector<float> frames, float left, float ri
   return frames;
 }
 
-// Every test starts and ends on a fresh null device with no tweens, and sees the trace.
+// A test on the null device of its own runtime context, which sees the trace while it runs.
 class NullDeviceTest : public testing::Test {
  protected:
   void SetUp() override {
-    platform::AudioSystem::instance().shutdown();
     previousSink_ = platform::Trace::setSink([this](const std::string& line) { trace.push_back(line); });
   }
-  void TearDown() override {
-    platform::Tween::killAll();
-    platform::AudioSystem::instance().shutdown();
-    platform::Trace::setSink(previousSink_);
-  }
+  void TearDown() override { platform::Trace::setSink(previousSink_); }
 
   // Runs ticks and returns what the null device mixed in them.
   std::vector<float> ticks(size_t count) {

@@ -1,4 +1,4 @@
-#include "dressup/flash_camera.h"
+#include "snapshot/flash_camera.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/game_classes.h"
+#include "game/game_classes.h"
 
 #include "care/care_classes.h"
 #include "core/movie_button.h"

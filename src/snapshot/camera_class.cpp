@@ -1,6 +1,7 @@
-#include "dressup/camera_class.h"
+#include "snapshot/camera_class.h"
 
 #include "platform/trace.h"
+#include "platform/context.h"
 
 namespace odelia {
 
@@ -11,10 +12,7 @@ struct Service {
   std::unique_ptr<CameraClass> instance;
 };
 
-Service& service() {
-  static Service s;
-  return s;
-}
+Service& service() { return platform::Context::current().service<Service>(); }
 
 }  // namespace
 

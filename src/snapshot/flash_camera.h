@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "dressup/camera_class.h"
+#include "snapshot/camera_class.h"
 #include "platform/display/geometry.h"
 
 namespace odelia {

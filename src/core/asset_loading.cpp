@@ -1,11 +1,9 @@
-#include "shell/asset_loading.h"
+#include "core/asset_loading.h"
+#include "platform/context.h"
 
 namespace odelia {
 
-AssetLoading& AssetLoading::instance() {
-  static AssetLoading loading;
-  return loading;
-}
+AssetLoading& AssetLoading::instance() { return platform::Context::current().service<AssetLoading>(); }
 
 void AssetLoading::report(uint64_t bytesLoaded, uint64_t bytesTotal) {
   loaded_ = bytesLoaded;

@@ -1,17 +1,19 @@
-#include "shell/base_main.h"
+#include "core/base_main.h"
 
 #include "platform/display/shape.h"
 #include "platform/display/stage.h"
-#include "shell/asset_loading.h"
+#include "core/asset_loading.h"
+#include "platform/context.h"
 
 namespace odelia {
 
 namespace {
 
-std::weak_ptr<BaseMain>& theRoot() {
-  static std::weak_ptr<BaseMain> root;
-  return root;
-}
+struct RootSlot {
+  std::weak_ptr<BaseMain> root;
+};
+
+std::weak_ptr<BaseMain>& theRoot() { return platform::Context::current().service<RootSlot>().root; }
 
 }  // namespace
 
