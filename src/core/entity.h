@@ -14,6 +14,7 @@
 #include "core/util.h"
 #include "platform/display/movie_clip.h"
 #include "platform/display/stage.h"
+#include "platform/misuse.h"
 #include "platform/trace.h"
 
 namespace odelia {
@@ -131,7 +132,7 @@ class Entity : public platform::MovieClip {
       if (auto* typed = dynamic_cast<E*>(&event))
         call(*self, *typed);
       else
-        platform::Trace::write("listener for '" + event.type() + "' was given another class of event");
+        platform::Misuse::report("listener for '" + event.type() + "' was given another class of event");
     });
   }
   // This clip as its owner holds it; null, with a trace line, before it is owned.

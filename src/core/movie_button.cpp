@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "platform/misuse.h"
+
 #include "core/base_main.h"
 #include "sound/sound_list.h"
 #include "sound/sound_track.h"
@@ -16,7 +18,7 @@ constexpr const char* kClickSound = "Click";
 MovieButton* asButton(platform::DisplayObject* object, std::string_view path) {
   auto* button = dynamic_cast<MovieButton*>(object);
   if (object && !button)
-    platform::Trace::write("'" + std::string(path) + "' is not a clip button; its callback is not set");
+    platform::Misuse::report("'" + std::string(path) + "' is not a clip button; its callback is not set");
   return button;
 }
 

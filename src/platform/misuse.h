@@ -20,6 +20,18 @@ class Misuse {
   // the environment overrides the build's choice, and tests set it in code.
   static Policy policy();
   static void setPolicy(Policy policy);
+
+  // While it lives, misuses go on as in a release build: for tests of that tolerant behaviour.
+  class Tolerance {
+   public:
+    Tolerance() : previous_(policy()) { setPolicy(Policy::Continue); }
+    ~Tolerance() { setPolicy(previous_); }
+    Tolerance(const Tolerance&) = delete;
+    Tolerance& operator=(const Tolerance&) = delete;
+
+   private:
+    Policy previous_;
+  };
 };
 
 }  // namespace platform

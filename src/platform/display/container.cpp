@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/display/stage.h"
+#include "platform/misuse.h"
 #include "platform/trace.h"
 
 namespace platform {
@@ -56,9 +57,12 @@ DisplayObjectPtr DisplayObjectContainer::addChild(DisplayObjectPtr child) {
 DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int index) {
   if (!child) return nullptr;
   if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get()); asContainer && asContainer->contains(this)) {
-    Trace::write("addChild: '" + child->name() + "' cannot be added inside itself");
+    Misuse::report("addChild: '" + child->name() + "' cannot be added inside itself");
     return child;
   }
+  if (index < 0 || index > numChildren())
+    Misuse::report("addChildAt: index " + std::to_string(index) + " is outside 0.." + std::to_string(numChildren()) +
+                   " of '" + name() + "'");
   if (child->parent_ == this) {
     setChildIndex(child.get(), std::min(index, numChildren() - 1));
     return child;
@@ -98,6 +102,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChild(const DisplayObject* child)
 
 DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
   DisplayObjectPtr child = getChildAt(index);
+  if (!child) Misuse::report("removeChildAt: '" + name() + "' has no child at index " + std::to_string(index));
   return child ? removeChild(child.get()) : nullptr;
 }
 
@@ -115,6 +120,9 @@ void DisplayObjectContainer::detach(int index) {
 void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index) {
   int from = getChildIndex(child);
   if (from < 0) return;
+  if (index < 0 || index >= numChildren())
+    Misuse::report("setChildIndex: index " + std::to_string(index) + " is outside 0.." +
+                   std::to_string(numChildren() - 1) + " of '" + name() + "'");
   index = std::clamp(index, 0, numChildren() - 1);
   if (from == index) return;
   DisplayObjectPtr kept = children_[static_cast<size_t>(from)];

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/library/symbol_library.h"
+#include "platform/misuse.h"
 #include "platform/trace.h"
 #include "platform/tween/easing.h"
 
@@ -93,12 +94,12 @@ void MovieClip::gotoAndStop(int frame) { goTo(frame, false); }
 
 void MovieClip::gotoAndPlay(const std::string& label) {
   if (auto frame = frameOfLabel(label)) goTo(*frame, true);
-  else Trace::write("gotoAndPlay: clip '" + name() + "' has no frame label '" + label + "'");
+  else Misuse::report("gotoAndPlay: clip '" + name() + "' has no frame label '" + label + "'");
 }
 
 void MovieClip::gotoAndStop(const std::string& label) {
   if (auto frame = frameOfLabel(label)) goTo(*frame, false);
-  else Trace::write("gotoAndStop: clip '" + name() + "' has no frame label '" + label + "'");
+  else Misuse::report("gotoAndStop: clip '" + name() + "' has no frame label '" + label + "'");
 }
 
 void MovieClip::nextFrame() { goTo(currentFrame_ + 1, false); }
@@ -158,7 +159,7 @@ void MovieClip::runScriptNow() {
       script();
     }
   } catch (const std::exception& e) {
-    Trace::write("frame script of '" + name() + "' frame " + std::to_string(currentFrame_) + " failed: " + e.what());
+    Misuse::report("frame script of '" + name() + "' frame " + std::to_string(currentFrame_) + " failed: " + e.what());
   }
   inScript_ = false;
   if (queuedGoto_) {

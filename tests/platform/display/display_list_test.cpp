@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/display/stage.h"
+#include "platform/misuse.h"
 #include "support/test_graphics.h"
 
 using namespace platform;
@@ -107,6 +108,7 @@ TEST(DisplayList, ChildOrderOperations) {
   other->addChild(b);  // taken out of p first
   EXPECT_EQ(names(), "ca");
   EXPECT_EQ(p->getChildByName("b"), nullptr);
+  platform::Misuse::Tolerance released;  // a release build refuses it and goes on
   p->addChild(p);  // refused, no cycle
   EXPECT_EQ(p->parent(), nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/app/runtime.h"
 #include "platform/display/movie_clip.h"
+#include "platform/misuse.h"
 #include "platform/trace.h"
 #include "support/library_builder.h"
 
@@ -104,7 +105,10 @@ TEST_F(TimelineTest, GotoFromCodeIsSynchronousSelfGotoFromScriptIsQueued) {
 
   std::vector<std::string> trace;
   auto old = Trace::setSink([&](const std::string& line) { trace.push_back(line); });
-  clip->gotoAndStop("nowhere");
+  {
+    platform::Misuse::Tolerance released;  // a release build traces it and stays
+    clip->gotoAndStop("nowhere");
+  }
   Trace::setSink(old);
   EXPECT_EQ(clip->currentFrame(), 9);
   EXPECT_EQ(trace.size(), 1u);
