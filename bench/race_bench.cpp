@@ -21,6 +21,7 @@
 #include "race/race_game.h"
 #include "race/world_game.h"
 #include "shell/game.h"
+#include "support/race_access.h"
 #include "game/game_classes.h"
 
 using namespace odelia;
@@ -72,14 +73,14 @@ class BusyRace {
   }
   ~BusyRace() { platform::Tween::killAll(); }
 
-  bool ready(bool tutorialOpen) const { return race_ && race_->worldGame && race_->isPaused2 == tutorialOpen; }
+  bool ready(bool tutorialOpen) const { return race_ && race_->worldGame() && race_->isPaused2() == tutorialOpen; }
   // Keeps the road at its busiest, then runs one tick.
   void step() {
-    if (auto world = race_->worldGame) fill(*world);
+    if (auto world = race_->worldGame()) fill(*world);
     runtime_.tick();
   }
   const platform::Stage& stage() { return runtime_.stage(); }
-  double objects() const { return race_->worldGame->dynamicLayer()->numChildren(); }
+  double objects() const { return race_->worldGame()->dynamicLayer()->numChildren(); }
 
  private:
   // A click on the tutorial's button, through the input path.
@@ -93,12 +94,12 @@ class BusyRace {
     step();
   }
   static void fill(WorldGame& world) {
-    world.distanceTraveled = 0;  // never reaches the end
-    while (world.enemyCarVector.size() < kCars) world.addEnemyCar();
-    while (world.moneyVector.size() < kCoins) world.addMoney(WorldGame::COIN_ROW);
-    if (world.qItemVector.size() < kQuestItems) {
-      if (std::accumulate(world.qItems.begin(), world.qItems.end(), 0) >= WorldGame::QUEST_ITEMS_IN_ALL)
-        world.qItems.fill(0);
+    WorldGameTestAccess::distanceTraveled(world) = 0;  // never reaches the end
+    while (world.enemyCarVector().size() < kCars) world.addEnemyCar();
+    while (world.moneyVector().size() < kCoins) world.addMoney(WorldGame::COIN_ROW);
+    if (world.qItemVector().size() < kQuestItems) {
+      if (std::accumulate(world.qItems().begin(), world.qItems().end(), 0) >= WorldGame::QUEST_ITEMS_IN_ALL)
+        WorldGameTestAccess::qItems(world).fill(0);
       world.addQuestItem();
     }
   }

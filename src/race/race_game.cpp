@@ -80,7 +80,7 @@ void RaceGame::create() {
   if (auto* stage = this->stage()) Input::initialize(std::static_pointer_cast<platform::Stage>(stage->self()), false);
   Input::clear();
   const auto marker = getChildByName(MSG_INDEX);
-  msgIdx = marker ? getChildIndex(marker.get()) : numChildren();
+  msgIdx_ = marker ? getChildIndex(marker.get()) : numChildren();
   if (auto game = Game::singleton()) game->qItemsCollected.fill(0);
   goCheck_ = listener(&RaceGame::checkGo);
   listenWhileVisible(this, platform::Event::ENTER_FRAME, goCheck_);
@@ -111,13 +111,13 @@ void RaceGame::checkGo(platform::Event&) {
 void RaceGame::startRace() {
   listenWhileVisible(stage(), RaceEvents::COLLECTED, listener(&RaceGame::handleCollected));
   listenWhileVisible(stage(), RaceEvents::KILL_ME, listener(&RaceGame::handleKillMe));
-  worldGame = buildSymbol<WorldGame>(*this, WORLD_SYMBOL);
-  if (worldGame) {
+  worldGame_ = buildSymbol<WorldGame>(*this, WORLD_SYMBOL);
+  if (worldGame_) {
     // Added before it is placed: its create() runs as it is added, at x = 0, and puts its dynamic
     // layer at its own x + 520, that is 520 in the world; placed at (-520, -15) the world then
     // shows the layer at (0, -15) on the stage, where the race's coordinates expect it.
-    addChildAt(worldGame, 0);
-    worldGame->setPosition(WORLD_POSITION);
+    addChildAt(worldGame_, 0);
+    worldGame_->setPosition(WORLD_POSITION);
   }
   setUpDisplay();
   listenWhileVisible(this, platform::Event::ENTER_FRAME, listener(&RaceGame::update));
@@ -139,40 +139,44 @@ void RaceGame::setUpDisplay() {
 
 void RaceGame::update(platform::Event&) {
   focusStage();
-  if (worldGame && !isPaused && !isPaused2) worldGame->updateWorld();
+  if (worldGame_ && !isPaused() && !heldByTutorial_) worldGame_->updateWorld();
   updateDisplay();
-  if (mission() == WorldGame::QUEST_MISSION && !allowTutorial2) {
-    allowTutorial2 = isPaused2 = true;
-    setShown(HINT, true);
-  }
-  if (mission() == WorldGame::COIN_MISSION && !allowTutorial) {
-    allowTutorial = isPaused2 = true;
-    setShown(TUTORIAL, true);
-  }
-  if (isPaused && !YOPO) {
-    YOPO = true;
+  showTutorialOnce();
+  if (pause_ == Pause::Asked) {
+    pause_ = Pause::MenuOpen;
     openPauseMenu();
   }
-  if (worldGame && worldGame->endRace && !YOEO) {
-    YOEO = true;
+  if (worldGame_ && worldGame_->endRace() && !ended_) {
+    ended_ = true;
     endTheRace();
   }
+}
+
+// The first mission shows its hint, the last its coin tutorial; either holds the race until closed.
+void RaceGame::showTutorialOnce() {
+  if (tutorialShown_) return;
+  const char* tutorial = mission() == WorldGame::QUEST_MISSION  ? HINT
+                         : mission() == WorldGame::COIN_MISSION ? TUTORIAL
+                                                                : nullptr;
+  if (!tutorial) return;
+  tutorialShown_ = heldByTutorial_ = true;
+  setShown(tutorial, true);
 }
 
 void RaceGame::updateDisplay() {
   auto game = Game::singleton();
   if (!game) return;
-  setText(*this, MONEY_TEXT, numberText(game->TotalMoney + currentMoney) + "$");
+  setText(*this, MONEY_TEXT, numberText(game->TotalMoney + currentMoney_) + "$");
   for (int type = 1; type <= Qitem::TYPES; ++type)
     setText(*this, ITEM_TEXT_TAG + std::to_string(type) + ITEM_TEXT_END,
             std::to_string(game->qItemsCollected[type]) + "/" + std::to_string(game->requiredQItems[type]));
   const auto bar = platform::childAs<platform::DisplayObjectContainer>(*this, PROGRESS_BAR);
   const auto distanceBar = bar ? bar->getChildByName(DISTANCE_BAR) : nullptr;
   const auto marker = bar ? bar->getChildByName(MARKER) : nullptr;
-  if (worldGame && distanceBar && marker) {
+  if (worldGame_ && distanceBar && marker) {
     const double width = distanceBar->width();
-    const double fullDistance = game->lapLength + worldGame->bufferDistance + game->lapLength / 10;
-    marker->setX(worldGame->distanceTraveled / fullDistance * width - width / 2);
+    const double fullDistance = game->lapLength + worldGame_->bufferDistance() + game->lapLength / 10;
+    marker->setX(worldGame_->distanceTraveled() / fullDistance * width - width / 2);
   }
   if (mission() == WorldGame::QUEST_MISSION) {
     setShown(MONEY_TEXT, false);
@@ -184,25 +188,20 @@ void RaceGame::openPauseMenu() {
   auto menu = buildSymbol<PauseGameMessage>(*this, PAUSE_MENU_SYMBOL);
   if (!menu) return;
   menu->setPosition({0, 0});
-  addChildAt(menu, std::clamp(msgIdx, 0, numChildren()));
-  pauseMenu = menu;
+  addChildAt(menu, std::clamp(msgIdx_, 0, numChildren()));
+  pauseMenu_ = menu;
 }
 
-void RaceGame::resumeGame() {
-  YOPO = false;
-  isPaused = false;
-}
+void RaceGame::resumeGame() { pause_ = Pause::Running; }
 
 void RaceGame::endTheRace() {
-  if (YOTO) return;
-  YOTO = true;
   auto game = Game::singleton();
   if (!game) return;
   bool passed = true;
   for (int type = 1; type <= Qitem::TYPES; ++type)
     passed = passed && game->qItemsCollected[type] >= game->requiredQItems[type];
   if (passed || mission() == WorldGame::COIN_MISSION) {
-    game->TotalMoney += currentMoney;
+    game->TotalMoney += currentMoney_;
     const bool last = mission() == WorldGame::COIN_MISSION;
     // A race restarted meanwhile is another screen: this one's way on is void.
     platform::Tween::delayedCall(LEAVE_DELAY, [weak = weakSelf(), last] {
@@ -232,7 +231,7 @@ void RaceGame::handleCollected(platform::Event& event) {
 
 void RaceGame::takeCoin(Coin& coin) {
   playSound("CollectCoin");
-  currentMoney += COIN_VALUE;
+  currentMoney_ += COIN_VALUE;
   platform::Tween::to(coin.self(), DROP_SECONDS,
                       {.properties = {{"x", COIN_DROP.x}, {"y", COIN_DROP.y}},
                        .onComplete = [piggie = std::weak_ptr(platform::childAs<Piggie>(*this, PIGGIE))] {
@@ -261,10 +260,12 @@ void RaceGame::glowIcon(int type) {
 void RaceGame::handleKillMe(platform::Event& event) {
   event.stopPropagation();
   auto* spent = dynamic_cast<platform::DisplayObject*>(event.target());
-  if (worldGame && spent) worldGame->removeSpent(*spent);
+  if (worldGame_ && spent) worldGame_->removeSpent(*spent);
 }
 
-void RaceGame::handlePauseClick(platform::MouseEvent&) { isPaused = true; }
+void RaceGame::handlePauseClick(platform::MouseEvent&) {
+  if (pause_ == Pause::Running) pause_ = Pause::Asked;
+}
 
 void RaceGame::handleSkipClick(platform::MouseEvent&) { Transition::start(Game::FINALENDSCREEN_TAG, TO_FINAL_VARIANT); }
 
@@ -288,19 +289,19 @@ void RaceGame::handleHintClick(platform::MouseEvent&) {
 void RaceGame::fadeHintOut() {
   auto hint = getChildByName(HINT);
   if (!hint) {
-    isPaused2 = false;
+    heldByTutorial_ = false;
     return;
   }
   platform::Tween::to(hint, HINT_FADE_SECONDS, {.properties = {{"alpha", 0}}, .onComplete = [weak = weakSelf()] {
                                                   auto race = weak.lock();
                                                   if (!race) return;
                                                   race->setShown(HINT, false);
-                                                  race->isPaused2 = false;
+                                                  race->heldByTutorial_ = false;
                                                 }});
 }
 
 void RaceGame::handleTutorialClick(platform::MouseEvent&) {
-  isPaused2 = false;
+  heldByTutorial_ = false;
   setShown(TUTORIAL, false);
 }
 

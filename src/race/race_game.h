@@ -71,34 +71,33 @@ class RaceGame : public MenuPanel {
   // Called by the pause menu when the player resumes.
   void resumeGame();
 
-  std::shared_ptr<WorldGame> worldGame;
-  double currentMoney = 0;
+  // The world of the race once it has started; null before.
+  const std::shared_ptr<WorldGame>& worldGame() const { return worldGame_; }
+  // Money taken in this race, not yet added to the game's total.
+  double currentMoney() const { return currentMoney_; }
   // The pause button was pressed and not resumed.
-  bool isPaused = false;
+  bool isPaused() const { return pause_ != Pause::Running; }
   // A tutorial popup holds the race.
-  bool isPaused2 = false;
-  // The mission 1 hint, the mission 5 tutorial has been shown.
-  bool allowTutorial2 = false;
-  bool allowTutorial = false;
-  // The pause menu is open; the world's end was seen; the end was handled.
-  bool YOPO = false;
-  bool YOEO = false;
-  bool YOTO = false;
-  // Where the pause menu is inserted: the child index of "msgIndex" when the screen was created.
-  int msgIdx = 0;
+  bool isPaused2() const { return heldByTutorial_; }
   // The open pause menu.
-  std::weak_ptr<PauseGameMessage> pauseMenu;
+  std::shared_ptr<PauseGameMessage> pauseMenu() const { return pauseMenu_.lock(); }
 
  protected:
   void create() override;
 
  private:
+  // Tests set up situations that only a whole race reaches (money taken, the end) through it.
+  friend struct RaceGameTestAccess;
+  // The pause button asks for the menu, which opens on the next tick.
+  enum class Pause { Running, Asked, MenuOpen };
+
   void wireControls();
   void checkGo(platform::Event& event);
   void startRace();
   void setUpDisplay();
   void update(platform::Event& event);
   void updateDisplay();
+  void showTutorialOnce();
   void openPauseMenu();
   void endTheRace();
   void handleCollected(platform::Event& event);
@@ -118,6 +117,17 @@ class RaceGame : public MenuPanel {
   std::weak_ptr<RaceGame> weakSelf();
 
   platform::Listener goCheck_;
+  std::shared_ptr<WorldGame> worldGame_;
+  double currentMoney_ = 0;
+  Pause pause_ = Pause::Running;
+  bool heldByTutorial_ = false;
+  // The race's tutorial (the hint in the first mission, the coin tutorial in the last) was shown.
+  bool tutorialShown_ = false;
+  // The world's end was seen and handled.
+  bool ended_ = false;
+  // Where the pause menu is inserted: the child index of "msgIndex" when the screen was created.
+  int msgIdx_ = 0;
+  std::weak_ptr<PauseGameMessage> pauseMenu_;
 };
 
 }  // namespace odelia

@@ -25,26 +25,25 @@ void WorldGame::construct() {
   bgb1_ = platform::childAs<ScrollingStrip>(*this, FAR_STRIP);
   bgf1_ = platform::childAs<Background>(*this, NEAR_STRIP);
   if (!dynamicLayer_) platform::Trace::write("race world: no '" + std::string(DYNAMIC_LAYER) + "', nothing can drive");
-  addFrameScript(1, [this] { roadLimit = ROAD_BAND; });
+  addFrameScript(1, [this] { roadLimit_ = ROAD_BAND; });
 }
 
 void WorldGame::create() {
   Entity::create();
-  roadLimit = CREATION_BAND;
-  enemyCarVector.clear();
-  moneyVector.clear();
-  qItemVector.clear();
-  qItems.fill(0);
+  roadLimit_ = CREATION_BAND;
+  enemyCarVector_.clear();
+  moneyVector_.clear();
+  qItemVector_.clear();
+  qItems_.fill(0);
   if (dynamicLayer_) dynamicLayer_->setPosition({x() + LAYER_OFFSET_X, y()});
-  distanceTraveled = 0;
-  searchForDestination = autoPilot = endRace = YOAO = YOLO = false;
-  spawnAllow = beginRace = true;
+  distanceTraveled_ = 0;
+  phase_ = Phase::Intro;
   auto game = Game::singleton();
   if (!game) {
     platform::Trace::write("race world: no game clip, the race stands still");
     return;
   }
-  bufferDistance = game->lapLength / 10;
+  bufferDistance_ = game->lapLength / 10;
   initializeWorld();
 }
 
@@ -70,16 +69,16 @@ std::shared_ptr<T> WorldGame::place(const char* symbol, platform::Point at) {
 }
 
 double WorldGame::randomLane() const {
-  return platform::randomUnit() * std::abs(roadLimit.x - roadLimit.y) + roadLimit.x + 1;
+  return platform::randomUnit() * std::abs(roadLimit_.x - roadLimit_.y) + roadLimit_.x + 1;
 }
 
 void WorldGame::addPlayer() {
-  player = place<Player>(PLAYER_SYMBOL, PLAYER_START);
-  if (player) playerSpeed = player->playerSpeed;
+  player_ = place<Player>(PLAYER_SYMBOL, PLAYER_START);
+  if (player_) playerSpeed_ = player_->playerSpeed;
 }
 
 void WorldGame::addEnemyCar() {
-  if (auto car = place<EnemyCar>(ENEMY_CAR_SYMBOL, {SPAWN_X, randomLane()})) enemyCarVector.push_back(car);
+  if (auto car = place<EnemyCar>(ENEMY_CAR_SYMBOL, {SPAWN_X, randomLane()})) enemyCarVector_.push_back(car);
 }
 
 void WorldGame::addMoney(int count) {
@@ -88,63 +87,59 @@ void WorldGame::addMoney(int count) {
     auto coin = place<Coin>(COIN_SYMBOL, {SPAWN_X, lane});
     if (!coin) return;
     coin->setX(SPAWN_X + i * (coin->width() + COIN_GAP));
-    moneyVector.push_back(coin);
+    moneyVector_.push_back(coin);
   }
 }
 
 void WorldGame::addQuestItem() {
-  if (std::accumulate(qItems.begin() + 1, qItems.end(), 0) >= QUEST_ITEMS_IN_ALL) return;
+  if (std::accumulate(qItems_.begin() + 1, qItems_.end(), 0) >= QUEST_ITEMS_IN_ALL) return;
   const double lane = randomLane();
   int type = 0;
   do {
     type = static_cast<int>(std::floor(platform::randomUnit() * Qitem::TYPES)) + 1;
-  } while (qItems[type] >= QUEST_ITEMS_OF_A_KIND);
+  } while (qItems_[type] >= QUEST_ITEMS_OF_A_KIND);
   auto item = place<Qitem>(QITEM_SYMBOL, {SPAWN_X, lane});
   if (!item) return;
   item->setType(type);
   item->showMission(mission());
-  qItemVector.push_back(item);
-  ++qItems[type];
+  qItemVector_.push_back(item);
+  ++qItems_[type];
 }
 
 void WorldGame::updateWorld() {
   auto game = Game::singleton();
-  if (!game || !player) return;
-  game->roadLimitUp = roadLimit.y;
-  game->roadLimitDown = roadLimit.x;
+  if (!game || !player_) return;
+  game->roadLimitUp = roadLimit_.y;
+  game->roadLimitDown = roadLimit_.x;
   if (dynamicLayer_) sortChildrenByY(*dynamicLayer_);
-  if (beginRace)
+  if (beginRace())
     driveIntro();
   else
     drive(*game);
 }
 
 void WorldGame::driveIntro() {
-  player->limitBounds = false;
-  player->brainDead = true;
-  player->update();
-  player->setX(player->x() + playerSpeed * INTRO_SPEED_SHARE);
-  if (player->x() >= INTRO_END_X) {
-    beginRace = false;
-    player->brainDead = false;
+  player_->limitBounds = false;
+  player_->brainDead = true;
+  player_->update();
+  player_->setX(player_->x() + playerSpeed_ * INTRO_SPEED_SHARE);
+  if (player_->x() >= INTRO_END_X) {
+    phase_ = Phase::Racing;
+    player_->brainDead = false;
   }
 }
 
 void WorldGame::drive(const Game& game) {
   scrollStrips();
-  player->limitBounds = true;
-  player->update();
-  playerSpeed = player->playerSpeed;
-  distanceTraveled += playerSpeed / DISTANCE_UNIT;
+  player_->limitBounds = true;
+  player_->update();
+  playerSpeed_ = player_->playerSpeed;
+  distanceTraveled_ += playerSpeed_ / DISTANCE_UNIT;
   updateTraffic();
-  if (distanceTraveled >= game.lapLength && !YOLO) {
-    YOLO = true;
-    handleDestinationEnd();
-  }
-  if (spawnAllow) {
+  if (distanceTraveled_ >= game.lapLength && !YOLO()) handleDestinationEnd();
+  if (spawnAllow()) {
     spawn(game);
-  } else if (distanceTraveled - game.lapLength >= bufferDistance && !YOAO) {
-    YOAO = true;
+  } else if (distanceTraveled_ - game.lapLength >= bufferDistance_ && !YOAO()) {
     initiateAutoPilot();
   }
   checkDestination();
@@ -152,46 +147,47 @@ void WorldGame::drive(const Game& game) {
 
 // By the speed recorded on the previous tick.
 void WorldGame::scrollStrips() {
-  if (road1_) road1_->update(playerSpeed);
-  if (bgb1_) bgb1_->update(playerSpeed * FAR_SCROLL_SHARE);
-  if (bgf1_) bgf1_->update(playerSpeed);
+  if (road1_) road1_->update(playerSpeed_);
+  if (bgb1_) bgb1_->update(playerSpeed_ * FAR_SCROLL_SHARE);
+  if (bgf1_) bgf1_->update(playerSpeed_);
 }
 
 // Over copies of the lists: a spent object is taken out of its list while it is updated.
 void WorldGame::updateTraffic() {
-  for (const auto& car : std::vector(enemyCarVector)) car->update(*player, playerSpeed);
-  for (const auto& coin : std::vector(moneyVector)) coin->update(*player, playerSpeed);
-  for (const auto& item : std::vector(qItemVector)) item->update(*player, playerSpeed);
+  for (const auto& car : std::vector(enemyCarVector_)) car->update(*player_, playerSpeed_);
+  for (const auto& coin : std::vector(moneyVector_)) coin->update(*player_, playerSpeed_);
+  for (const auto& item : std::vector(qItemVector_)) item->update(*player_, playerSpeed_);
 }
 
 void WorldGame::spawn(const Game& game) {
-  if (++eCF >= Const::CAR_FREQUENCY) {
-    eCF = -std::floor(platform::randomUnit() * Const::CAR_FREQUENCY);
+  if (++eCF_ >= Const::CAR_FREQUENCY) {
+    eCF_ = -std::floor(platform::randomUnit() * Const::CAR_FREQUENCY);
     addEnemyCar();
   }
-  if (++mF >= Const::COIN_FREQUENCY) {
-    mF = -std::floor(platform::randomUnit() * Const::COIN_FREQUENCY);
+  if (++mF_ >= Const::COIN_FREQUENCY) {
+    mF_ = -std::floor(platform::randomUnit() * Const::COIN_FREQUENCY);
     if (game.currentMission == COIN_MISSION) addMoney(COIN_ROW);
   }
-  qIF += playerSpeed / DISTANCE_UNIT;
-  if (qIF >= game.lapLength * QUEST_SPREAD / QUEST_ITEMS_IN_ALL) {
-    qIF = 0;
+  qIF_ += playerSpeed_ / DISTANCE_UNIT;
+  if (qIF_ >= game.lapLength * QUEST_SPREAD / QUEST_ITEMS_IN_ALL) {
+    qIF_ = 0;
     if (game.currentMission == QUEST_MISSION) addQuestItem();
   }
 }
 
-void WorldGame::handleDestinationEnd() { spawnAllow = false; }
+void WorldGame::handleDestinationEnd() { phase_ = Phase::LapDriven; }
 
 void WorldGame::initiateAutoPilot() {
+  phase_ = Phase::ToLane;
   revealDestination();
   Input::clear();
-  autoPilot = true;
-  player->brainDead = true;
-  platform::Tween::to(player, LANE_SECONDS,
+  player_->brainDead = true;
+  platform::Tween::to(player_, LANE_SECONDS,
                       {.properties = {{"y", AUTOPILOT_LANE}},
                        .ease = platform::easing::quadOut,
                        .onComplete = [weak = std::weak_ptr<WorldGame>(std::static_pointer_cast<WorldGame>(self()))] {
-                         if (auto world = weak.lock()) world->searchForDestination = true;
+                         auto world = weak.lock();
+                         if (world && world->phase_ == Phase::ToLane) world->phase_ = Phase::Searching;
                        }});
 }
 
@@ -213,14 +209,14 @@ void WorldGame::revealDestination() {
 }
 
 void WorldGame::checkDestination() {
-  if (!autoPilot || !searchForDestination) return;
+  if (!searchForDestination()) return;
   auto stop = stopClip();
   if (!stop) return;
-  const double carX = player->localToGlobal({0, 0}).x;
+  const double carX = player_->localToGlobal({0, 0}).x;
   const double stopX = stop->localToGlobal({0, 0}).x;
   if (carX >= stopX - STOP_REACH && carX <= stopX + STOP_REACH) {
-    player->applyBreaks();
-    endRace = true;
+    player_->applyBreaks();
+    phase_ = Phase::Arrived;
   }
 }
 
@@ -234,9 +230,9 @@ void WorldGame::sortChildrenByY(platform::DisplayObjectContainer& layer) {
 
 void WorldGame::removeSpent(const platform::DisplayObject& object) {
   const auto isIt = [&](const auto& listed) { return listed.get() == &object; };
-  std::erase_if(enemyCarVector, isIt);
-  std::erase_if(moneyVector, isIt);
-  std::erase_if(qItemVector, isIt);
+  std::erase_if(enemyCarVector_, isIt);
+  std::erase_if(moneyVector_, isIt);
+  std::erase_if(qItemVector_, isIt);
   if (dynamicLayer_ && object.parent() == dynamicLayer_.get()) dynamicLayer_->removeChild(&object);
 }
 

@@ -93,31 +93,38 @@ class WorldGame : public Entity {
   // The stop clip of the mission, on the near strip; null when there is none.
   std::shared_ptr<platform::DisplayObject> stopClip() const;
 
-  platform::Point roadLimit = CREATION_BAND;
-  std::shared_ptr<Player> player;
-  double playerSpeed = 0;
-  double distanceTraveled = 0;
-  double bufferDistance = 0;
-  bool beginRace = true;
-  bool spawnAllow = true;
-  bool YOLO = false;
-  bool YOAO = false;
-  bool autoPilot = false;
-  bool searchForDestination = false;
-  bool endRace = false;
-  double eCF = 0;
-  double mF = 0;
-  double qIF = 0;
+  // Where the race stands, in order: the intro drive; racing with spawns; the lap driven, spawns
+  // over; the autopilot taking the car to its lane; looking for the stop clip; stopped there.
+  enum class Phase { Intro, Racing, LapDriven, ToLane, Searching, Arrived };
+  Phase phase() const { return phase_; }
+  bool beginRace() const { return phase_ == Phase::Intro; }
+  bool spawnAllow() const { return phase_ <= Phase::Racing; }
+  bool YOLO() const { return phase_ >= Phase::LapDriven; }   // the lap's end was seen
+  bool YOAO() const { return phase_ >= Phase::ToLane; }      // the autopilot was started
+  bool autoPilot() const { return phase_ >= Phase::ToLane; }
+  bool searchForDestination() const { return phase_ >= Phase::Searching; }
+  bool endRace() const { return phase_ == Phase::Arrived; }
+
+  platform::Point roadLimit() const { return roadLimit_; }
+  const std::shared_ptr<Player>& player() const { return player_; }
+  double playerSpeed() const { return playerSpeed_; }
+  double distanceTraveled() const { return distanceTraveled_; }
+  double bufferDistance() const { return bufferDistance_; }
+  // Ticks counted towards the next traffic car.
+  double eCF() const { return eCF_; }
   // Quest items spawned, by kind 1 to 4; place 0 is never used.
-  std::array<int, 5> qItems{};
-  std::vector<std::shared_ptr<EnemyCar>> enemyCarVector;
-  std::vector<std::shared_ptr<Coin>> moneyVector;
-  std::vector<std::shared_ptr<Qitem>> qItemVector;
+  const std::array<int, 5>& qItems() const { return qItems_; }
+  const std::vector<std::shared_ptr<EnemyCar>>& enemyCarVector() const { return enemyCarVector_; }
+  const std::vector<std::shared_ptr<Coin>>& moneyVector() const { return moneyVector_; }
+  const std::vector<std::shared_ptr<Qitem>>& qItemVector() const { return qItemVector_; }
 
  protected:
   void create() override;
 
  private:
+  // Tests set up the rare situations (a nearly spent supply of quest items, a phase) through it.
+  friend struct WorldGameTestAccess;
+
   void initializeWorld();
   void driveIntro();
   void drive(const Game& game);
@@ -132,6 +139,19 @@ class WorldGame : public Entity {
   template <class T>
   std::shared_ptr<T> place(const char* symbol, platform::Point at);
 
+  Phase phase_ = Phase::Intro;
+  platform::Point roadLimit_ = CREATION_BAND;
+  std::shared_ptr<Player> player_;
+  double playerSpeed_ = 0;
+  double distanceTraveled_ = 0;
+  double bufferDistance_ = 0;
+  double eCF_ = 0;
+  double mF_ = 0;
+  double qIF_ = 0;
+  std::array<int, 5> qItems_{};
+  std::vector<std::shared_ptr<EnemyCar>> enemyCarVector_;
+  std::vector<std::shared_ptr<Coin>> moneyVector_;
+  std::vector<std::shared_ptr<Qitem>> qItemVector_;
   std::shared_ptr<platform::DisplayObjectContainer> dynamicLayer_;
   std::shared_ptr<ScrollingStrip> road1_;
   std::shared_ptr<ScrollingStrip> bgb1_;

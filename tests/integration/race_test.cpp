@@ -37,7 +37,7 @@ class RaceRun : public GameRun {
   }
 
   std::shared_ptr<RaceGame> race() const { return screen<RaceGame>(); }
-  WorldGame& world() const { return *race()->worldGame; }
+  WorldGame& world() const { return *race()->worldGame(); }
   void key(const std::string& name) {
     for (auto kind : {platform::InputEvent::Kind::KeyDown, platform::InputEvent::Kind::KeyUp}) {
       runtime.input().queue(platform::InputEvent::key(kind, *Input::keyCode(name)));
@@ -47,19 +47,19 @@ class RaceRun : public GameRun {
 
   // Through the hint or the tutorial, once the race shows it.
   void pastThePopUp() {
-    until([&] { return race() && race()->isPaused2; }, "the race's popup");
+    until([&] { return race() && race()->isPaused2(); }, "the race's popup");
     seconds(0.3);
     clickOn(game()->currentMission == 1 ? RaceGame::HINT_BUTTON : RaceGame::TUTORIAL_BUTTON);
-    until([&] { return !race()->isPaused2; }, "the popup to let the race go");
+    until([&] { return !race()->isPaused2(); }, "the popup to let the race go");
   }
   // Drives until the world reports the end, each tick choosing the keys.
   template <class Steer>
   void driveToTheEnd(Steer steer) {
-    for (int i = 0; i < MOST_TICKS && !world().endRace; ++i) {
+    for (int i = 0; i < MOST_TICKS && !world().endRace(); ++i) {
       steer();
       ticks();
     }
-    ASSERT_TRUE(world().endRace) << "the race never ended";
+    ASSERT_TRUE(world().endRace()) << "the race never ended";
   }
   bool questPassed() const {
     for (int kind = 1; kind <= 4; ++kind)
@@ -81,7 +81,7 @@ TEST_F(RaceRun, MissionOnePassedLeadsToTheFirstSearchTwoSecondsAfterTheEnd) {
   ASSERT_TRUE(RaceGame::gogo());
   pastThePopUp();
   KeenDriver driver(runtime);
-  driveToTheEnd([&] { driver.steer(world(), world().qItemVector); });
+  driveToTheEnd([&] { driver.steer(world(), world().qItemVector()); });
   ASSERT_TRUE(questPassed()) << questCounts();
   seconds(1.9);
   EXPECT_FALSE(transition()->visible()) << "the race waits two seconds before it leaves";
@@ -115,7 +115,7 @@ TEST_F(RaceRun, MissionOneFailedShowsThePopUpAndRestartKeepsTheMoney) {
   EXPECT_EQ(label(), "RaceGame");
   EXPECT_EQ(game()->qItemsCollected, (std::array<int, 5>{0, 0, 0, 0, 0}));
   EXPECT_EQ(game()->TotalMoney, 40);
-  until([&] { return race()->isPaused2; }, "the hint of the new race");
+  until([&] { return race()->isPaused2(); }, "the hint of the new race");
 }
 
 TEST_F(RaceRun, MissionFiveTakesCoinsToTheFinalScreen) {
@@ -127,14 +127,14 @@ TEST_F(RaceRun, MissionFiveTakesCoinsToTheFinalScreen) {
   for (const char* hidden : {"holder", "GUIQuestItem1", "item4_text"}) EXPECT_FALSE(find(hidden)->visible()) << hidden;
   EXPECT_FALSE(find(RaceGame::HINT)->visible());
 
-  until([&] { return race()->isPaused2; }, "the tutorial");
-  const double heldAt = world().player->x();
+  until([&] { return race()->isPaused2(); }, "the tutorial");
+  const double heldAt = world().player()->x();
   seconds(1);
-  EXPECT_EQ(world().player->x(), heldAt) << "the tutorial holds the race";
+  EXPECT_EQ(world().player()->x(), heldAt) << "the tutorial holds the race";
   pastThePopUp();
   KeenDriver driver(runtime);
-  driveToTheEnd([&] { driver.steer(world(), world().moneyVector); });
-  const double taken = race()->currentMoney;
+  driveToTheEnd([&] { driver.steer(world(), world().moneyVector()); });
+  const double taken = race()->currentMoney();
   EXPECT_GT(taken, 0);
   EXPECT_EQ(std::fmod(taken, 10), 0);
   seconds(2.1);
@@ -144,7 +144,7 @@ TEST_F(RaceRun, MissionFiveTakesCoinsToTheFinalScreen) {
 
 TEST_F(RaceRun, PauseOpensOneMenuAndResumesByClickAndByTheKey) {
   startOn("RaceGame");
-  until([&] { return race()->isPaused2; }, "the hint");
+  until([&] { return race()->isPaused2(); }, "the hint");
   const auto menus = [&] {
     int open = 0;
     for (const auto& child : race()->children()) open += dynamic_cast<PauseGameMessage*>(child.get()) ? 1 : 0;
@@ -159,20 +159,20 @@ TEST_F(RaceRun, PauseOpensOneMenuAndResumesByClickAndByTheKey) {
   key("p");
   ticks();
   EXPECT_EQ(menus(), 0);
-  EXPECT_TRUE(race()->isPaused2) << "resuming leaves the hint holding the race";
+  EXPECT_TRUE(race()->isPaused2()) << "resuming leaves the hint holding the race";
   pastThePopUp();
 
   seconds(2);
   clickOn(RaceGame::PAUSE_BUTTON);
   ticks();
   ASSERT_EQ(menus(), 1);
-  const double distance = world().distanceTraveled;
+  const double distance = world().distanceTraveled();
   seconds(1);
-  EXPECT_EQ(world().distanceTraveled, distance) << "the menu holds the race";
+  EXPECT_EQ(world().distanceTraveled(), distance) << "the menu holds the race";
   clickOn("resume_button");
   ticks(2);
   EXPECT_EQ(menus(), 0);
-  EXPECT_GT(world().distanceTraveled, distance);
+  EXPECT_GT(world().distanceTraveled(), distance);
 }
 
 TEST_F(RaceRun, ReplayFromTheMenuInMissionFiveStartsItAgainWithItsTutorial) {
@@ -186,8 +186,8 @@ TEST_F(RaceRun, ReplayFromTheMenuInMissionFiveStartsItAgainWithItsTutorial) {
   ticks();
   clickOn("replayButton");
   ticks();
-  EXPECT_EQ(race()->currentMoney, 0);
-  until([&] { return race()->isPaused2 && find(RaceGame::TUTORIAL)->visible(); }, "the tutorial again");
+  EXPECT_EQ(race()->currentMoney(), 0);
+  until([&] { return race()->isPaused2() && find(RaceGame::TUTORIAL)->visible(); }, "the tutorial again");
 }
 
 TEST_F(RaceRun, LeavingMissionFiveEarlyAddsNothing) {
@@ -200,8 +200,8 @@ TEST_F(RaceRun, LeavingMissionFiveEarlyAddsNothing) {
   KeenDriver driver(runtime);
   until(
       [&] {
-        driver.steer(world(), world().moneyVector);
-        return race()->currentMoney > 0;
+        driver.steer(world(), world().moneyVector());
+        return race()->currentMoney() > 0;
       },
       "a coin");
   clickOn(RaceGame::SKIP_BUTTON);

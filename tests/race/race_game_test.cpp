@@ -24,11 +24,11 @@ class RaceGameTest : public RaceTest {
     else
       game->gotoAndStop(Game::RACEGAME_TAG);
     ticks(3);  // created at the render, started on the next tick, racing on the one after
-    ASSERT_TRUE(race() && race()->worldGame);
+    ASSERT_TRUE(race() && race()->worldGame());
   }
   std::shared_ptr<RaceGame> race() const { return platform::childAs<RaceGame>(*game, "screen"); }
-  std::shared_ptr<WorldGame> world() const { return race()->worldGame; }
-  std::shared_ptr<Player> player() const { return world()->player; }
+  std::shared_ptr<WorldGame> world() const { return race()->worldGame(); }
+  std::shared_ptr<Player> player() const { return world()->player(); }
   platform::DisplayObjectPtr child(const char* path) const { return Util::getDisplayObjectByPath(race().get(), path); }
   void clickOn(const char* path) {
     auto target = child(path);
@@ -38,7 +38,7 @@ class RaceGameTest : public RaceTest {
   void dismissHint() {
     clickOn(RaceGame::HINT_BUTTON);
     seconds(0.8);
-    ASSERT_FALSE(race()->isPaused2);
+    ASSERT_FALSE(race()->isPaused2());
   }
   std::vector<std::shared_ptr<PauseGameMessage>> menus() const {
     std::vector<std::shared_ptr<PauseGameMessage>> found;
@@ -60,7 +60,7 @@ TEST_F(RaceGameTest, WaitsForTheGoFlagThenPutsTheWorldAtTheBottomAndTheLayerAtSt
   game->gotoAndStop(Game::RACEGAME_TAG);
   ticks(5);
   ASSERT_TRUE(race());
-  EXPECT_FALSE(race()->worldGame);
+  EXPECT_FALSE(race()->worldGame());
   EXPECT_EQ(race()->gameZone(), "race_game");
   EXPECT_EQ(game->qItemsCollected, (std::array<int, 5>{}));
   RaceGo::set(true);
@@ -87,10 +87,10 @@ TEST_F(RaceGameTest, TheFirstRaceRunsOneTickThenItsHintHoldsItUntilItsButton) {
   clickOn(RaceGame::HINT_BUTTON);
   seconds(0.5);
   EXPECT_EQ(child("popHintTut/popPop")->y(), panelY + 300);
-  EXPECT_TRUE(race()->isPaused2) << "until the hint has faded";
+  EXPECT_TRUE(race()->isPaused2()) << "until the hint has faded";
   seconds(0.3);
   EXPECT_FALSE(child(RaceGame::HINT)->visible());
-  EXPECT_FALSE(race()->isPaused2);
+  EXPECT_FALSE(race()->isPaused2());
   EXPECT_TRUE(racing());
 }
 
@@ -113,7 +113,7 @@ TEST_F(RaceGameTest, TwoPressesOpenOneMenuWhichResumesByClickAndByTheKeyP) {
 
   click(*first->getChildByName(PauseGameMessage::RESUME_BUTTON));
   EXPECT_TRUE(menus().empty());
-  EXPECT_FALSE(race()->isPaused);
+  EXPECT_FALSE(race()->isPaused());
   EXPECT_TRUE(racing());
 
   clickOn(RaceGame::PAUSE_BUTTON);
@@ -135,13 +135,13 @@ TEST_F(RaceGameTest, ResumingWhileTheLastRacesTutorialHoldsLeavesItHeld) {
   EXPECT_TRUE(child(RaceGame::SKIP_BUTTON)->visible());
   for (const char* hidden : {"holder", "GUIQuestItem1", "GUIQuestItem4", "item1_text", "item4_text"})
     EXPECT_FALSE(child(hidden)->visible()) << hidden;
-  EXPECT_EQ(world()->moneyVector.size(), 5u);
+  EXPECT_EQ(world()->moneyVector().size(), 5u);
   clickOn(RaceGame::PAUSE_BUTTON);
   ASSERT_EQ(menus().size(), 1u);
   keyDown(KEY_P);
   ticks();
   EXPECT_TRUE(menus().empty());
-  EXPECT_FALSE(race()->isPaused);
+  EXPECT_FALSE(race()->isPaused());
   EXPECT_FALSE(racing());
   clickOn(RaceGame::TUTORIAL_BUTTON);
   EXPECT_FALSE(child(RaceGame::TUTORIAL)->visible());
@@ -154,13 +154,13 @@ TEST_F(RaceGameTest, TakenPickupsFlyOffAndCountAndSpentOnesLeaveTheirListAndTheR
   ticks(42);  // pickups wait for the end of the intro
   world()->addQuestItem();
   world()->addMoney();
-  auto item = world()->qItemVector.back();
-  auto coin = world()->moneyVector.back();
+  auto item = world()->qItemVector().back();
+  auto coin = world()->moneyVector().back();
   for (const auto& pickup : {item->self(), coin->self()}) pickup->setPosition({player()->x(), player()->y()});
   ticks();
   ASSERT_TRUE(item->collected && coin->collected);
   EXPECT_EQ(game->qItemsCollected[item->type()], 1);
-  EXPECT_EQ(race()->currentMoney, 10);
+  EXPECT_EQ(race()->currentMoney(), 10);
   ticks();
   EXPECT_EQ(text(("item" + std::to_string(item->type()) + "_text").c_str()), "1/3");
   seconds(0.3);
@@ -175,12 +175,12 @@ TEST_F(RaceGameTest, TakenPickupsFlyOffAndCountAndSpentOnesLeaveTheirListAndTheR
   const auto listed = [](const auto& list, const auto& object) {
     return std::find(list.begin(), list.end(), object) != list.end();
   };
-  EXPECT_TRUE(listed(world()->qItemVector, item)) << "taken pickups ride on until they are spent";
+  EXPECT_TRUE(listed(world()->qItemVector(), item)) << "taken pickups ride on until they are spent";
 
   seconds(1.5);
-  EXPECT_FALSE(listed(world()->moneyVector, coin));
+  EXPECT_FALSE(listed(world()->moneyVector(), coin));
   EXPECT_FALSE(coin->parent());
-  EXPECT_FALSE(listed(world()->qItemVector, item));
+  EXPECT_FALSE(listed(world()->qItemVector(), item));
   EXPECT_FALSE(item->parent());
 }
 
@@ -188,10 +188,10 @@ TEST_F(RaceGameTest, TheDisplayShowsTheMoneyAndTheDistanceUnclamped) {
   game->TotalMoney = 40;
   enterRace(5);
   EXPECT_EQ(text(RaceGame::MONEY_TEXT), "40$");
-  race()->currentMoney = 10;
+  RaceGameTestAccess::currentMoney(*race()) = 10;
   const auto marker = child("progressBar/miniOdelia");
   for (const auto& [distance, x] : {std::pair{0.0, -150.0}, {90.0, 0.0}, {180.0, 150.0}, {270.0, 300.0}}) {
-    world()->distanceTraveled = distance;
+    WorldGameTestAccess::distanceTraveled(*world()) = distance;
     ticks();
     EXPECT_DOUBLE_EQ(marker->x(), x) << distance;
   }
@@ -209,9 +209,9 @@ TEST_F(RaceGameTest, TheEndPassesWithEveryCountMetOrInTheLastRaceAndFailsOtherwi
   for (const Case& c : cases) {
     game->TotalMoney = 40;
     enterRace(c.mission);
-    race()->currentMoney = 30;
+    RaceGameTestAccess::currentMoney(*race()) = 30;
     game->qItemsCollected = c.counts;
-    world()->endRace = true;
+    WorldGameTestAccess::setPhase(*world(), WorldGame::Phase::Arrived);
     ticks();
     auto failPopUp = child(RaceGame::FAIL_POP_UP);
     if (!c.leadsTo) {
@@ -236,7 +236,7 @@ TEST_F(RaceGameTest, RestartingFromTheFailPopUpOrTheMenuBuildsANewRaceKeepingThe
   game->TotalMoney = 40;
   enterRace(1);
   game->qItemsCollected = {0, 3, 3, 3, 2};
-  world()->endRace = true;
+  WorldGameTestAccess::setPhase(*world(), WorldGame::Phase::Arrived);
   ticks();
   auto failed = race();
   clickOn(RaceGame::RESET_BUTTON);
@@ -244,7 +244,7 @@ TEST_F(RaceGameTest, RestartingFromTheFailPopUpOrTheMenuBuildsANewRaceKeepingThe
   ticks(2);
   ASSERT_NE(race(), failed);
   EXPECT_EQ(game->qItemsCollected, (std::array<int, 5>{}));
-  EXPECT_TRUE(race()->worldGame) << "the go flag is still set";
+  EXPECT_TRUE(race()->worldGame()) << "the go flag is still set";
   ticks();
   EXPECT_TRUE(child(RaceGame::HINT)->visible());
   EXPECT_EQ(game->TotalMoney, 40);
@@ -261,7 +261,7 @@ TEST_F(RaceGameTest, RestartingFromTheFailPopUpOrTheMenuBuildsANewRaceKeepingThe
 TEST_F(RaceGameTest, LeavingTheLastRaceEarlyAddsNothing) {
   game->TotalMoney = 40;
   enterRace(5);
-  race()->currentMoney = 20;
+  RaceGameTestAccess::currentMoney(*race()) = 20;
   clickOn(RaceGame::TUTORIAL_BUTTON);
   clickOn(RaceGame::SKIP_BUTTON);
   EXPECT_EQ(game->currentLabel(), Game::FINALENDSCREEN_TAG);

@@ -19,6 +19,7 @@
 #include "shell/game.h"
 #include "shell/shell_test_support.h"
 #include "shell/transition.h"
+#include "support/race_access.h"
 
 namespace race_test {
 

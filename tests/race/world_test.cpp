@@ -28,7 +28,7 @@ class WorldTest : public RaceTest {
     runtime.stage().addChild(world);
     world->setPosition(RaceGame::WORLD_POSITION);
     ticks();  // the world's first frame
-    player = world->player;
+    player = world->player();
     ASSERT_TRUE(player);
   }
 
@@ -41,7 +41,7 @@ class WorldTest : public RaceTest {
   }
   void finishIntro() {
     drive(kIntroTicks);
-    ASSERT_FALSE(world->beginRace);
+    ASSERT_FALSE(world->beginRace());
   }
   // The first driving tick on which the condition holds, or 0.
   template <class Condition>
@@ -64,16 +64,16 @@ class WorldTest : public RaceTest {
 TEST_F(WorldTest, CreationPutsTheLayerAtStage0Minus15AndSpawnsInTheWiderBand) {
   EXPECT_EQ(world->dynamicLayer()->localToGlobal({0, 0}), (platform::Point{0, -15}));
   EXPECT_EQ((platform::Point{player->x(), player->y()}), (platform::Point{-600, 100}));
-  EXPECT_EQ(world->playerSpeed, 30);
-  EXPECT_EQ(world->bufferDistance, 15);
-  ASSERT_EQ(world->enemyCarVector.size(), 1u);
-  EXPECT_EQ(world->enemyCarVector[0]->x(), 1200);
-  EXPECT_TRUE(world->moneyVector.empty()) << "coins only in the last mission";
-  EXPECT_EQ(world->roadLimit, WorldGame::ROAD_BAND) << "from the first frame on";
+  EXPECT_EQ(world->playerSpeed(), 30);
+  EXPECT_EQ(world->bufferDistance(), 15);
+  ASSERT_EQ(world->enemyCarVector().size(), 1u);
+  EXPECT_EQ(world->enemyCarVector()[0]->x(), 1200);
+  EXPECT_TRUE(world->moneyVector().empty()) << "coins only in the last mission";
+  EXPECT_EQ(world->roadLimit(), WorldGame::ROAD_BAND) << "from the first frame on";
 
   // Lanes drawn at creation lie in the wide band, later ones in the road band.
   for (int i = 0; i < 200; ++i) world->addEnemyCar();
-  const auto [low, high] = std::minmax_element(world->enemyCarVector.begin() + 1, world->enemyCarVector.end(),
+  const auto [low, high] = std::minmax_element(world->enemyCarVector().begin() + 1, world->enemyCarVector().end(),
                                                [](const auto& a, const auto& b) { return a->y() < b->y(); });
   EXPECT_GE((*low)->y(), -26);
   EXPECT_LT((*high)->y(), 261);
@@ -84,17 +84,17 @@ TEST_F(WorldTest, TheIntroTakes42TicksAndMovesNothingButTheCar) {
   keyDown(RIGHT);
   keyDown(DOWN);
   for (int tick = 1; tick <= kIntroTicks; ++tick) {
-    ASSERT_TRUE(world->beginRace) << tick;
+    ASSERT_TRUE(world->beginRace()) << tick;
     drive();
     EXPECT_EQ(player->x(), -600 + 24 * tick) << "steering is off in the intro";
   }
-  EXPECT_FALSE(world->beginRace);
+  EXPECT_FALSE(world->beginRace());
   EXPECT_FALSE(player->brainDead);
   EXPECT_EQ(player->y(), 100);
-  EXPECT_EQ(world->enemyCarVector[0]->x(), 1200);
-  EXPECT_EQ(world->distanceTraveled, 0);
-  EXPECT_EQ(world->eCF, 0);
-  EXPECT_TRUE(world->qItemVector.empty());
+  EXPECT_EQ(world->enemyCarVector()[0]->x(), 1200);
+  EXPECT_EQ(world->distanceTraveled(), 0);
+  EXPECT_EQ(world->eCF(), 0);
+  EXPECT_TRUE(world->qItemVector().empty());
   for (const char* name : {"road1", "road2", "bgb1", "bgb2", "bgf1"}) EXPECT_EQ(strip(name)->x(), 0) << name;
   drive();
   EXPECT_GT(player->y(), 100) << "steering is on once the intro is over";
@@ -102,37 +102,37 @@ TEST_F(WorldTest, TheIntroTakes42TicksAndMovesNothingButTheCar) {
 
 TEST_F(WorldTest, TheLapEndsOnDrivingTick501AndTheAutopilotStartsOn550) {
   finishIntro();
-  const int lapEnd = firstTickWhen([&] { return world->YOLO; });
+  const int lapEnd = firstTickWhen([&] { return world->YOLO(); });
   EXPECT_EQ(lapEnd, 501);
-  EXPECT_FALSE(world->spawnAllow);
-  EXPECT_EQ(lapEnd + firstTickWhen([&] { return world->YOAO; }), 550);
-  EXPECT_TRUE(world->autoPilot);
+  EXPECT_FALSE(world->spawnAllow());
+  EXPECT_EQ(lapEnd + firstTickWhen([&] { return world->YOAO(); }), 550);
+  EXPECT_TRUE(world->autoPilot());
   EXPECT_TRUE(player->brainDead);
-  EXPECT_FALSE(world->searchForDestination) << "until the car is in its lane";
+  EXPECT_FALSE(world->searchForDestination()) << "until the car is in its lane";
   seconds(1);
   EXPECT_EQ(player->y(), 0);
-  EXPECT_TRUE(world->searchForDestination);
+  EXPECT_TRUE(world->searchForDestination());
 }
 
 TEST_F(WorldTest, The20thQuestItemSpawnsOnDrivingTick420AndNoKindHasASixth) {
   finishIntro();
-  EXPECT_EQ(firstTickWhen([&] { return world->qItemVector.size() >= 20; }), 420);
+  EXPECT_EQ(firstTickWhen([&] { return world->qItemVector().size() >= 20; }), 420);
   drive(100);
-  const int spawned = static_cast<int>(world->qItemVector.size());
+  const int spawned = static_cast<int>(world->qItemVector().size());
   EXPECT_EQ(spawned, 20);
-  for (int type = 1; type <= 4; ++type) EXPECT_EQ(world->qItems[type], 5) << type;
-  for (const auto& item : world->qItemVector) {
+  for (int type = 1; type <= 4; ++type) EXPECT_EQ(world->qItems()[type], 5) << type;
+  for (const auto& item : world->qItemVector()) {
     EXPECT_EQ(item->currentFrame(), item->type());
     EXPECT_EQ(platform::childAs<platform::MovieClip>(*item, Qitem::MISSION_MARK)->currentFrame(), 1);
   }
 
   // The last free kind is the one drawn, however long it takes; then nothing spawns.
-  world->qItems = {0, 5, 5, 4, 5};
+  WorldGameTestAccess::qItems(*world) = {0, 5, 5, 4, 5};
   world->addQuestItem();
-  EXPECT_EQ(world->qItemVector.back()->type(), 3);
-  EXPECT_EQ(world->qItems[3], 5);
+  EXPECT_EQ(world->qItemVector().back()->type(), 3);
+  EXPECT_EQ(world->qItems()[3], 5);
   world->addQuestItem();
-  EXPECT_EQ(world->qItemVector.size(), 21u) << "at 20 in all, nothing more spawns";
+  EXPECT_EQ(world->qItemVector().size(), 21u) << "at 20 in all, nothing more spawns";
 }
 
 TEST_F(WorldTest, StripsScrollWithTheCarAndWrapExactlyTo0) {
@@ -185,7 +185,7 @@ TEST_F(WorldTest, TheDepthSortPutsLowerOnTheRoadInFront) {
   EXPECT_EQ(order, (std::vector<double>{-5, 0, 30, 30.5, 120, 261}));
 
   const auto& layerOfWorld = *world->dynamicLayer();
-  auto car = world->enemyCarVector[0];
+  auto car = world->enemyCarVector()[0];
   for (double below : {-1.0, 1.0}) {
     car->setY(player->y() + below);
     drive();
@@ -198,7 +198,7 @@ TEST_F(WorldTest, SteeringStopsExactlyOnTheBandEdgesAndABumpComesAfterTheClamp) 
   keyDown(DOWN);
   drive(20);
   EXPECT_EQ(player->y(), 260);
-  auto car = world->enemyCarVector[0];
+  auto car = world->enemyCarVector()[0];
   car->setPosition({player->x() + 15, 250});
   drive();
   EXPECT_EQ(player->y(), 270) << "pushed down, 10 outside the band";
@@ -216,8 +216,8 @@ TEST_F(WorldTest, SteeringStopsExactlyOnTheBandEdgesAndABumpComesAfterTheClamp) 
 
 TEST_F(WorldTest, TheDestinationCheckComparesStagePositionsBothBoundsIncluded) {
   finishIntro();
-  world->autoPilot = world->searchForDestination = true;
-  world->playerSpeed = player->playerSpeed = 0;  // nothing moves
+  WorldGameTestAccess::setPhase(*world, WorldGame::Phase::Searching);
+  WorldGameTestAccess::playerSpeed(*world) = player->playerSpeed = 0;  // nothing moves
   auto town = strip("bgf1");
   const double carX = stageX(*player);
   const double stopXAtTownZero = stageX(*world->stopClip()) - town->x();
@@ -226,10 +226,11 @@ TEST_F(WorldTest, TheDestinationCheckComparesStagePositionsBothBoundsIncluded) {
     bool stops;
   };
   for (const Case& c : {Case{-100, true}, Case{100, true}, Case{0, true}, Case{-100.5, false}, Case{100.5, false}}) {
-    world->endRace = player->breaking = false;
+    WorldGameTestAccess::setPhase(*world, WorldGame::Phase::Searching);
+    player->breaking = false;
     town->setX(carX + c.stopPastCar - stopXAtTownZero);
     drive();
-    EXPECT_EQ(world->endRace, c.stops) << c.stopPastCar;
+    EXPECT_EQ(world->endRace(), c.stops) << c.stopPastCar;
     EXPECT_EQ(player->breaking, c.stops) << c.stopPastCar;
   }
 }
@@ -238,7 +239,7 @@ TEST_F(WorldTest, TheFirstRaceRevealsTheSalonAndStopsTheCarAgainstItThenBrakesTo
   auto town = platform::childAs<Background>(*world, "bgf1");
   for (const auto& clip : town->destination) ASSERT_FALSE(clip->visible());
   finishIntro();
-  ASSERT_GT(firstTickWhen([&] { return world->endRace; }), 0);
+  ASSERT_GT(firstTickWhen([&] { return world->endRace(); }), 0);
   for (int i = 0; i < Background::DESTINATIONS; ++i)
     EXPECT_EQ(town->destination[i]->visible(), i == 0 || i == 5) << Background::DESTINATION_NAMES[i];
   EXPECT_LE(std::abs(stageX(*player) - stageX(*world->stopClip())), 100);

@@ -34,17 +34,17 @@ class JourneyTest : public GameRun {
   void playRace() {
     auto race = screen<RaceGame>();
     ASSERT_TRUE(race);
-    until([&] { return race->isPaused2; }, "the race's popup");
+    until([&] { return race->isPaused2(); }, "the race's popup");
     seconds(0.3);
     const bool first = game()->currentMission == 1;
     clickOn(first ? RaceGame::HINT_BUTTON : RaceGame::TUTORIAL_BUTTON);
     if (!first) return clickOnScreen(RaceGame::SKIP_BUTTON);
     race_test::KeenDriver driver(runtime);
-    for (int i = 0; i < MOST_TICKS && !race->worldGame->endRace; ++i) {
-      driver.steer(*race->worldGame, race->worldGame->qItemVector);
+    for (int i = 0; i < MOST_TICKS && !race->worldGame()->endRace(); ++i) {
+      driver.steer(*race->worldGame(), race->worldGame()->qItemVector());
       ticks();
     }
-    ASSERT_TRUE(race->worldGame->endRace);
+    ASSERT_TRUE(race->worldGame()->endRace());
     seconds(2);
   }
 

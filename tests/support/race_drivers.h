@@ -53,7 +53,7 @@ class KeenDriver {
 
   template <class Pickup>
   void steer(const odelia::WorldGame& world, const std::vector<std::shared_ptr<Pickup>>& pickups) {
-    const odelia::Player& car = *world.player;
+    const odelia::Player& car = *world.player();
     const Pickup* target = nullptr;
     for (const auto& pickup : pickups)
       if (!pickup->collected && pickup->x() > car.x() - 60 && (!target || pickup->x() < target->x()))
@@ -89,7 +89,7 @@ class ChildDriver {
     ++tick_;
     noticeNewItems(world);
     if (!atTheLeft_) {
-      atTheLeft_ = !world.beginRace && world.player->x() <= odelia::Player::MIN_X;
+      atTheLeft_ = !world.beginRace() && world.player()->x() <= odelia::Player::MIN_X;
       if (!atTheLeft_) return keys_.hold("LEFT");
       keys_.letGo();
     }
@@ -108,13 +108,13 @@ class ChildDriver {
   };
 
   void noticeNewItems(const odelia::WorldGame& world) {
-    for (const auto& item : world.qItemVector)
+    for (const auto& item : world.qItemVector())
       if (item->x() < VIEW_RIGHT_EDGE && seen_.insert(item).second) waiting_.push_back({item, tick_});
   }
 
   // Looks at the car and the oldest item still ahead of it, once, and decides what to press.
   void planNext(const odelia::WorldGame& world) {
-    const odelia::Player& car = *world.player;
+    const odelia::Player& car = *world.player();
     while (!waiting_.empty()) {
       auto [weak, noticedAt] = waiting_.front();
       waiting_.erase(waiting_.begin());
