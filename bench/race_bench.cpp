@@ -62,7 +62,7 @@ class BusyRace {
     platform::seedRandom(1);
     game_ = library->createAs<Game>("BenchGameClip");
     runtime_.stage().addChild(game_);
-    game_->currentMission = WorldGame::COIN_MISSION;
+    game_->setCurrentMission(WorldGame::COIN_MISSION);
     RaceGo::set(true);
     race_ = library->createAs<RaceGame>("RaceGame");
     runtime_.stage().addChild(race_);

@@ -22,8 +22,8 @@ void Player::update() {
 void Player::keepOnRoad() {
   auto game = Game::singleton();
   if (!game) return;
-  if (game->roadLimitUp && y() >= *game->roadLimitUp) setY(*game->roadLimitUp);
-  if (game->roadLimitDown && y() <= *game->roadLimitDown) setY(*game->roadLimitDown);
+  if (game->roadLimitUp() && y() >= *game->roadLimitUp()) setY(*game->roadLimitUp());
+  if (game->roadLimitDown() && y() <= *game->roadLimitDown()) setY(*game->roadLimitDown());
 }
 
 }  // namespace odelia

@@ -23,7 +23,7 @@ void Qitem::showMission(int mission) {
 
 void Qitem::checkCollide(Player& player) {
   if (!collected && hitTestObject(player.hitZone())) {
-    if (auto game = Game::singleton()) ++game->qItemsCollected[type_];
+    if (auto game = Game::singleton()) game->collectQuestItem(type_);
     take();
   }
   leaveRoadLeftOf(LEAVES_LEFT_OF);

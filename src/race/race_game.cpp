@@ -62,7 +62,7 @@ std::weak_ptr<RaceGame> RaceGame::weakSelf() { return std::static_pointer_cast<R
 
 int RaceGame::mission() const {
   auto game = Game::singleton();
-  return game ? game->currentMission : WorldGame::QUEST_MISSION;
+  return game ? game->currentMission() : WorldGame::QUEST_MISSION;
 }
 
 void RaceGame::focusStage() {
@@ -81,7 +81,7 @@ void RaceGame::create() {
   Input::clear();
   const auto marker = getChildByName(MSG_INDEX);
   msgIdx_ = marker ? getChildIndex(marker.get()) : numChildren();
-  if (auto game = Game::singleton()) game->qItemsCollected.fill(0);
+  if (auto game = Game::singleton()) game->clearQuestItems();
   goCheck_ = listener(&RaceGame::checkGo);
   listenWhileVisible(this, platform::Event::ENTER_FRAME, goCheck_);
   for (const auto& [track, volume] : kMusic)
@@ -166,16 +166,16 @@ void RaceGame::showTutorialOnce() {
 void RaceGame::updateDisplay() {
   auto game = Game::singleton();
   if (!game) return;
-  setText(*this, MONEY_TEXT, numberText(game->TotalMoney + currentMoney_) + "$");
+  setText(*this, MONEY_TEXT, numberText(game->TotalMoney() + currentMoney_) + "$");
   for (int type = 1; type <= Qitem::TYPES; ++type)
     setText(*this, ITEM_TEXT_TAG + std::to_string(type) + ITEM_TEXT_END,
-            std::to_string(game->qItemsCollected[type]) + "/" + std::to_string(game->requiredQItems[type]));
+            std::to_string(game->qItemsCollected()[type]) + "/" + std::to_string(game->requiredQItems()[type]));
   const auto bar = platform::childAs<platform::DisplayObjectContainer>(*this, PROGRESS_BAR);
   const auto distanceBar = bar ? bar->getChildByName(DISTANCE_BAR) : nullptr;
   const auto marker = bar ? bar->getChildByName(MARKER) : nullptr;
   if (worldGame_ && distanceBar && marker) {
     const double width = distanceBar->width();
-    const double fullDistance = game->lapLength + worldGame_->bufferDistance() + game->lapLength / 10;
+    const double fullDistance = game->lapLength() + worldGame_->bufferDistance() + game->lapLength() / 10;
     marker->setX(worldGame_->distanceTraveled() / fullDistance * width - width / 2);
   }
   if (mission() == WorldGame::QUEST_MISSION) {
@@ -199,9 +199,9 @@ void RaceGame::endTheRace() {
   if (!game) return;
   bool passed = true;
   for (int type = 1; type <= Qitem::TYPES; ++type)
-    passed = passed && game->qItemsCollected[type] >= game->requiredQItems[type];
+    passed = passed && game->qItemsCollected()[type] >= game->requiredQItems()[type];
   if (passed || mission() == WorldGame::COIN_MISSION) {
-    game->TotalMoney += currentMoney_;
+    game->setTotalMoney(game->TotalMoney() + currentMoney_);
     const bool last = mission() == WorldGame::COIN_MISSION;
     // A race restarted meanwhile is another screen: this one's way on is void.
     platform::Tween::delayedCall(LEAVE_DELAY, [weak = weakSelf(), last] {

@@ -43,7 +43,7 @@ void WorldGame::create() {
     platform::Trace::write("race world: no game clip, the race stands still");
     return;
   }
-  bufferDistance_ = game->lapLength / 10;
+  bufferDistance_ = game->lapLength() / 10;
   initializeWorld();
 }
 
@@ -55,7 +55,7 @@ void WorldGame::initializeWorld() {
 
 int WorldGame::mission() const {
   auto game = Game::singleton();
-  return game ? game->currentMission : QUEST_MISSION;
+  return game ? game->currentMission() : QUEST_MISSION;
 }
 
 template <class T>
@@ -109,8 +109,7 @@ void WorldGame::addQuestItem() {
 void WorldGame::updateWorld() {
   auto game = Game::singleton();
   if (!game || !player_) return;
-  game->roadLimitUp = roadLimit_.y;
-  game->roadLimitDown = roadLimit_.x;
+  game->setRoadLimits(roadLimit_.x, roadLimit_.y);
   if (dynamicLayer_) sortChildrenByY(*dynamicLayer_);
   if (beginRace())
     driveIntro();
@@ -136,10 +135,10 @@ void WorldGame::drive(const Game& game) {
   playerSpeed_ = player_->playerSpeed;
   distanceTraveled_ += playerSpeed_ / DISTANCE_UNIT;
   updateTraffic();
-  if (distanceTraveled_ >= game.lapLength && !YOLO()) handleDestinationEnd();
+  if (distanceTraveled_ >= game.lapLength() && !YOLO()) handleDestinationEnd();
   if (spawnAllow()) {
     spawn(game);
-  } else if (distanceTraveled_ - game.lapLength >= bufferDistance_ && !YOAO()) {
+  } else if (distanceTraveled_ - game.lapLength() >= bufferDistance_ && !YOAO()) {
     initiateAutoPilot();
   }
   checkDestination();
@@ -166,12 +165,12 @@ void WorldGame::spawn(const Game& game) {
   }
   if (++mF_ >= Const::COIN_FREQUENCY) {
     mF_ = -std::floor(platform::randomUnit() * Const::COIN_FREQUENCY);
-    if (game.currentMission == COIN_MISSION) addMoney(COIN_ROW);
+    if (game.currentMission() == COIN_MISSION) addMoney(COIN_ROW);
   }
   qIF_ += playerSpeed_ / DISTANCE_UNIT;
-  if (qIF_ >= game.lapLength * QUEST_SPREAD / QUEST_ITEMS_IN_ALL) {
+  if (qIF_ >= game.lapLength() * QUEST_SPREAD / QUEST_ITEMS_IN_ALL) {
     qIF_ = 0;
-    if (game.currentMission == QUEST_MISSION) addQuestItem();
+    if (game.currentMission() == QUEST_MISSION) addQuestItem();
   }
 }
 

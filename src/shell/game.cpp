@@ -5,6 +5,7 @@
 #include "core/base_main.h"
 #include "sound/game_sounds.h"
 #include "platform/context.h"
+#include "platform/misuse.h"
 
 namespace odelia {
 
@@ -33,6 +34,25 @@ std::array<int, 24> Game::filledLook() {
   std::array<int, 24> look;
   look.fill(MAKEOVER_DEFAULT_FRAME);
   return look;
+}
+
+void Game::setRoadLimits(double down, double up) {
+  roadLimitDown_ = down;
+  roadLimitUp_ = up;
+}
+
+void Game::collectQuestItem(int type) {
+  if (type < 1 || type >= static_cast<int>(qItemsCollected_.size()))
+    platform::Misuse::report("quest item type " + std::to_string(type) + " is outside 1..4");
+  else
+    ++qItemsCollected_[static_cast<size_t>(type)];
+}
+
+void Game::setMakeoverCat(int category, int frame) {
+  if (category < 0 || category >= static_cast<int>(makeoverCats_.size()))
+    platform::Misuse::report("look category " + std::to_string(category) + " is outside 0..23");
+  else
+    makeoverCats_[static_cast<size_t>(category)] = frame;
 }
 
 void Game::construct() {

@@ -40,20 +40,41 @@ class Game : public Entity {
   // Stops the root and itself on the title, registers the game's sounds and starts the music.
   void construct() override;
 
-  int currentMission = 1;
-  double TotalMoney = 0;
-  double lapLength = 150;
-  std::optional<double> roadLimitUp;
-  std::optional<double> roadLimitDown;
-  // Indexed by quest item type, 1 to 4; place 0 is never read.
-  std::array<int, 5> qItemsCollected{0, 0, 0, 0, 0};
-  std::array<int, 5> requiredQItems{0, 3, 3, 3, 3};
+  // ---- The progress state the screens share ----
+
+  // The mission of the race: 1 on the first drive, 5 on the last.
+  int currentMission() const { return currentMission_; }
+  void setCurrentMission(int mission) { currentMission_ = mission; }
+  // Money of the races before this one.
+  double TotalMoney() const { return totalMoney_; }
+  void setTotalMoney(double money) { totalMoney_ = money; }
+  // A race's length in distance units.
+  double lapLength() const { return lapLength_; }
+  // The band the car may drive in, set by the race world each tick: none before the first race.
+  std::optional<double> roadLimitUp() const { return roadLimitUp_; }
+  std::optional<double> roadLimitDown() const { return roadLimitDown_; }
+  void setRoadLimits(double down, double up);
+  // Quest items collected in this race and required to pass it, by type 1 to 4; place 0 is never read.
+  const std::array<int, 5>& qItemsCollected() const { return qItemsCollected_; }
+  const std::array<int, 5>& requiredQItems() const { return requiredQItems_; }
+  void collectQuestItem(int type);
+  void clearQuestItems() { qItemsCollected_.fill(0); }
   // The look: the frame chosen for each wardrobe category.
-  std::array<int, 24> makeoverCats = filledLook();
+  const std::array<int, 24>& makeoverCats() const { return makeoverCats_; }
+  void setMakeoverCat(int category, int frame);
 
  private:
   static std::array<int, 24> filledLook();
   static std::string& startScreenSetting();
+
+  int currentMission_ = 1;
+  double totalMoney_ = 0;
+  double lapLength_ = 150;
+  std::optional<double> roadLimitUp_;
+  std::optional<double> roadLimitDown_;
+  std::array<int, 5> qItemsCollected_{0, 0, 0, 0, 0};
+  std::array<int, 5> requiredQItems_{0, 3, 3, 3, 3};
+  std::array<int, 24> makeoverCats_ = filledLook();
 };
 
 }  // namespace odelia

@@ -8,7 +8,7 @@ namespace {
 
 int currentMission() {
   auto game = Game::singleton();
-  return game ? game->currentMission : 1;
+  return game ? game->currentMission() : 1;
 }
 
 }  // namespace

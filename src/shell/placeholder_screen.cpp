@@ -34,14 +34,14 @@ void PlaceholderScreen::handleNextClick(platform::MouseEvent&) {
   if (!game) return;
   const std::string leaving = game->currentLabel();
   if (leaving == Game::RACEGAME_TAG) {
-    if (game->currentMission == 1)
+    if (game->currentMission() == 1)
       Transition::start(Game::HIDDENOBJECTS_TAG, kRaceToSearchVariant);
     else
       Transition::start(Game::FINALENDSCREEN_TAG, kRaceToFinalVariant);
     return;
   }
-  if (leaving == Game::FLOWERSHOP_TAG) game->currentMission = kLastMission;
-  if (leaving == Game::FINALENDSCREEN_TAG) game->currentMission = 1;
+  if (leaving == Game::FLOWERSHOP_TAG) game->setCurrentMission(kLastMission);
+  if (leaving == Game::FINALENDSCREEN_TAG) game->setCurrentMission(1);
   static const std::map<std::string, std::string> following = {
       {Game::HIDDENOBJECTS_TAG, Game::FACIAL_TAG},      {Game::FACIAL_TAG, Game::HIDDENOBJECTS2_TAG},
       {Game::HIDDENOBJECTS2_TAG, Game::HAIRCIAL_TAG},   {Game::HAIRCIAL_TAG, Game::MAKEOVER_TAG},

@@ -49,7 +49,7 @@ class RaceRun : public GameRun {
   void pastThePopUp() {
     until([&] { return race() && race()->isPaused2(); }, "the race's popup");
     seconds(0.3);
-    clickOn(game()->currentMission == 1 ? RaceGame::HINT_BUTTON : RaceGame::TUTORIAL_BUTTON);
+    clickOn(game()->currentMission() == 1 ? RaceGame::HINT_BUTTON : RaceGame::TUTORIAL_BUTTON);
     until([&] { return !race()->isPaused2(); }, "the popup to let the race go");
   }
   // Drives until the world reports the end, each tick choosing the keys.
@@ -63,12 +63,12 @@ class RaceRun : public GameRun {
   }
   bool questPassed() const {
     for (int kind = 1; kind <= 4; ++kind)
-      if (game()->qItemsCollected[kind] < game()->requiredQItems[kind]) return false;
+      if (game()->qItemsCollected()[kind] < game()->requiredQItems()[kind]) return false;
     return true;
   }
   std::string questCounts() const {
     std::string counts;
-    for (int kind = 1; kind <= 4; ++kind) counts += std::to_string(game()->qItemsCollected[kind]) + " ";
+    for (int kind = 1; kind <= 4; ++kind) counts += std::to_string(game()->qItemsCollected()[kind]) + " ";
     return counts;
   }
 };
@@ -93,7 +93,7 @@ TEST_F(RaceRun, MissionOnePassedLeadsToTheFirstSearchTwoSecondsAfterTheEnd) {
 
 TEST_F(RaceRun, MissionOneFailedShowsThePopUpAndRestartKeepsTheMoney) {
   startOn("RaceGame");
-  game()->TotalMoney = 40;
+  game()->setTotalMoney(40);
   pastThePopUp();
   ArrowKeys keys(runtime);
   keys.hold("UP");  // along the upper kerb all the way: most items pass below
@@ -113,17 +113,17 @@ TEST_F(RaceRun, MissionOneFailedShowsThePopUpAndRestartKeepsTheMoney) {
   ASSERT_TRUE(race());
   EXPECT_NE(race(), before) << "restart builds the race screen anew";
   EXPECT_EQ(label(), "RaceGame");
-  EXPECT_EQ(game()->qItemsCollected, (std::array<int, 5>{0, 0, 0, 0, 0}));
-  EXPECT_EQ(game()->TotalMoney, 40);
+  EXPECT_EQ(game()->qItemsCollected(), (std::array<int, 5>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(game()->TotalMoney(), 40);
   until([&] { return race()->isPaused2(); }, "the hint of the new race");
 }
 
 TEST_F(RaceRun, MissionFiveTakesCoinsToTheFinalScreen) {
   startOn("FlowerShop");
-  game()->TotalMoney = 30;
+  game()->setTotalMoney(30);
   click(*screen<PlaceholderScreen>()->getChildByName(PlaceholderScreen::NEXT_BUTTON));
   throughTransition(1, "RaceGame");
-  ASSERT_EQ(game()->currentMission, 5);
+  ASSERT_EQ(game()->currentMission(), 5);
   for (const char* hidden : {"holder", "GUIQuestItem1", "item4_text"}) EXPECT_FALSE(find(hidden)->visible()) << hidden;
   EXPECT_FALSE(find(RaceGame::HINT)->visible());
 
@@ -138,7 +138,7 @@ TEST_F(RaceRun, MissionFiveTakesCoinsToTheFinalScreen) {
   EXPECT_GT(taken, 0);
   EXPECT_EQ(std::fmod(taken, 10), 0);
   seconds(2.1);
-  EXPECT_EQ(game()->TotalMoney, 30 + taken);
+  EXPECT_EQ(game()->TotalMoney(), 30 + taken);
   throughTransition(8, "FinalEndScreen");
 }
 
@@ -177,7 +177,7 @@ TEST_F(RaceRun, PauseOpensOneMenuAndResumesByClickAndByTheKey) {
 
 TEST_F(RaceRun, ReplayFromTheMenuInMissionFiveStartsItAgainWithItsTutorial) {
   startOn("RaceGame");
-  game()->currentMission = 5;
+  game()->setCurrentMission(5);
   RaceGame::restart();
   ticks();
   pastThePopUp();
@@ -192,8 +192,8 @@ TEST_F(RaceRun, ReplayFromTheMenuInMissionFiveStartsItAgainWithItsTutorial) {
 
 TEST_F(RaceRun, LeavingMissionFiveEarlyAddsNothing) {
   startOn("RaceGame");
-  game()->currentMission = 5;
-  game()->TotalMoney = 20;
+  game()->setCurrentMission(5);
+  game()->setTotalMoney(20);
   RaceGame::restart();
   ticks();
   pastThePopUp();
@@ -208,7 +208,7 @@ TEST_F(RaceRun, LeavingMissionFiveEarlyAddsNothing) {
   ASSERT_TRUE(transition()->visible());
   EXPECT_EQ(transition()->currentFrame(), 8);
   until([&] { return label() == "FinalEndScreen"; }, "the final screen");
-  EXPECT_EQ(game()->TotalMoney, 20);
+  EXPECT_EQ(game()->TotalMoney(), 20);
 }
 
 // Every name the race's code looks up is in its artwork, on every frame where the code looks.

@@ -17,7 +17,7 @@ class RaceGameTest : public RaceTest {
  protected:
   // Goes to the race in the mission with the go flag set, up to its first tick of racing.
   void enterRace(int mission) {
-    game->currentMission = mission;
+    game->setCurrentMission(mission);
     RaceGo::set(true);
     if (game->currentLabel() == Game::RACEGAME_TAG)
       RaceGame::restart();
@@ -56,13 +56,13 @@ class RaceGameTest : public RaceTest {
 };
 
 TEST_F(RaceGameTest, WaitsForTheGoFlagThenPutsTheWorldAtTheBottomAndTheLayerAtStage0Minus15) {
-  game->qItemsCollected = {0, 2, 2, 2, 2};
+  setCollected(*game, {0, 2, 2, 2, 2});
   game->gotoAndStop(Game::RACEGAME_TAG);
   ticks(5);
   ASSERT_TRUE(race());
   EXPECT_FALSE(race()->worldGame());
   EXPECT_EQ(race()->gameZone(), "race_game");
-  EXPECT_EQ(game->qItemsCollected, (std::array<int, 5>{}));
+  EXPECT_EQ(game->qItemsCollected(), (std::array<int, 5>{}));
   RaceGo::set(true);
   ticks();
   ASSERT_TRUE(world());
@@ -159,7 +159,7 @@ TEST_F(RaceGameTest, TakenPickupsFlyOffAndCountAndSpentOnesLeaveTheirListAndTheR
   for (const auto& pickup : {item->self(), coin->self()}) pickup->setPosition({player()->x(), player()->y()});
   ticks();
   ASSERT_TRUE(item->collected && coin->collected);
-  EXPECT_EQ(game->qItemsCollected[item->type()], 1);
+  EXPECT_EQ(game->qItemsCollected()[item->type()], 1);
   EXPECT_EQ(race()->currentMoney(), 10);
   ticks();
   EXPECT_EQ(text(("item" + std::to_string(item->type()) + "_text").c_str()), "1/3");
@@ -185,7 +185,7 @@ TEST_F(RaceGameTest, TakenPickupsFlyOffAndCountAndSpentOnesLeaveTheirListAndTheR
 }
 
 TEST_F(RaceGameTest, TheDisplayShowsTheMoneyAndTheDistanceUnclamped) {
-  game->TotalMoney = 40;
+  game->setTotalMoney(40);
   enterRace(5);
   EXPECT_EQ(text(RaceGame::MONEY_TEXT), "40$");
   RaceGameTestAccess::currentMoney(*race()) = 10;
@@ -207,10 +207,10 @@ TEST_F(RaceGameTest, TheEndPassesWithEveryCountMetOrInTheLastRaceAndFailsOtherwi
   const Case cases[] = {
       {1, {0, 3, 3, 3, 2}, nullptr}, {1, {0, 3, 4, 3, 3}, "HiddenObjects"}, {5, {}, "FinalEndScreen"}};
   for (const Case& c : cases) {
-    game->TotalMoney = 40;
+    game->setTotalMoney(40);
     enterRace(c.mission);
     RaceGameTestAccess::currentMoney(*race()) = 30;
-    game->qItemsCollected = c.counts;
+    setCollected(*game, c.counts);
     WorldGameTestAccess::setPhase(*world(), WorldGame::Phase::Arrived);
     ticks();
     auto failPopUp = child(RaceGame::FAIL_POP_UP);
@@ -218,13 +218,13 @@ TEST_F(RaceGameTest, TheEndPassesWithEveryCountMetOrInTheLastRaceAndFailsOtherwi
       EXPECT_TRUE(failPopUp->visible());
       seconds(0.5);
       EXPECT_EQ(failPopUp->alpha(), 1);
-      EXPECT_EQ(game->TotalMoney, 40);
+      EXPECT_EQ(game->TotalMoney(), 40);
       seconds(3);
       EXPECT_EQ(game->currentLabel(), Game::RACEGAME_TAG);
       continue;
     }
     EXPECT_FALSE(failPopUp->visible()) << c.leadsTo;
-    EXPECT_EQ(game->TotalMoney, 70) << c.leadsTo;
+    EXPECT_EQ(game->TotalMoney(), 70) << c.leadsTo;
     seconds(1.9);
     EXPECT_EQ(game->currentLabel(), Game::RACEGAME_TAG) << c.leadsTo;
     seconds(0.2);
@@ -233,9 +233,9 @@ TEST_F(RaceGameTest, TheEndPassesWithEveryCountMetOrInTheLastRaceAndFailsOtherwi
 }
 
 TEST_F(RaceGameTest, RestartingFromTheFailPopUpOrTheMenuBuildsANewRaceKeepingTheMoney) {
-  game->TotalMoney = 40;
+  game->setTotalMoney(40);
   enterRace(1);
-  game->qItemsCollected = {0, 3, 3, 3, 2};
+  setCollected(*game, {0, 3, 3, 3, 2});
   WorldGameTestAccess::setPhase(*world(), WorldGame::Phase::Arrived);
   ticks();
   auto failed = race();
@@ -243,11 +243,11 @@ TEST_F(RaceGameTest, RestartingFromTheFailPopUpOrTheMenuBuildsANewRaceKeepingThe
   EXPECT_EQ(game->currentLabel(), Game::RACEGAME_TAG);
   ticks(2);
   ASSERT_NE(race(), failed);
-  EXPECT_EQ(game->qItemsCollected, (std::array<int, 5>{}));
+  EXPECT_EQ(game->qItemsCollected(), (std::array<int, 5>{}));
   EXPECT_TRUE(race()->worldGame()) << "the go flag is still set";
   ticks();
   EXPECT_TRUE(child(RaceGame::HINT)->visible());
-  EXPECT_EQ(game->TotalMoney, 40);
+  EXPECT_EQ(game->TotalMoney(), 40);
 
   enterRace(5);
   clickOn(RaceGame::PAUSE_BUTTON);
@@ -259,13 +259,13 @@ TEST_F(RaceGameTest, RestartingFromTheFailPopUpOrTheMenuBuildsANewRaceKeepingThe
 }
 
 TEST_F(RaceGameTest, LeavingTheLastRaceEarlyAddsNothing) {
-  game->TotalMoney = 40;
+  game->setTotalMoney(40);
   enterRace(5);
   RaceGameTestAccess::currentMoney(*race()) = 20;
   clickOn(RaceGame::TUTORIAL_BUTTON);
   clickOn(RaceGame::SKIP_BUTTON);
   EXPECT_EQ(game->currentLabel(), Game::FINALENDSCREEN_TAG);
-  EXPECT_EQ(game->TotalMoney, 40);
+  EXPECT_EQ(game->TotalMoney(), 40);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,13 @@ constexpr unsigned UP = 38, DOWN = 40, LEFT = 37, RIGHT = 39, KEY_P = 80;
 // Where the artwork puts the stop clips and the clips shown with them, on the near strip.
 constexpr double kStopClipX = 2610;
 constexpr double kSecondClipX = 2300;
+
+// The game clip's quest counts as if those items had been collected in this race.
+inline void setCollected(odelia::Game& game, const std::array<int, 5>& counts) {
+  game.clearQuestItems();
+  for (int type = 1; type < 5; ++type)
+    for (int i = 0; i < counts[static_cast<size_t>(type)]; ++i) game.collectQuestItem(type);
+}
 
 inline Placement invisible(Placement placement) {
   placement.alpha = 0;

@@ -19,8 +19,7 @@ class VehiclesTest : public RaceTest {
     layer = testing_support::sprite("layer");
     runtime.stage().addChild(layer);
     player = add<Player>("Player", {400, 100});
-    game->roadLimitDown = -1000;
-    game->roadLimitUp = 1000;
+    game->setRoadLimits(-1000, 1000);
     for (const char* type : {RaceEvents::COLLECTED, RaceEvents::KILL_ME})
       runtime.stage().addEventListener(type, counter);
   }
@@ -100,14 +99,14 @@ TEST_F(VehiclesTest, ACoinTouchesTheWholeCarAQuestItemOnlyItsHitZoneAndEachCount
   item->update(*player);
   EXPECT_TRUE(coin->collected);
   EXPECT_FALSE(item->collected);
-  EXPECT_EQ(game->qItemsCollected[3], 0);
+  EXPECT_EQ(game->qItemsCollected()[3], 0);
   item->setY(60);
   for (int tick = 0; tick < 3; ++tick) {
     coin->update(*player);
     item->update(*player);
   }
   EXPECT_TRUE(item->collected);
-  EXPECT_EQ(game->qItemsCollected, (std::array<int, 5>{0, 0, 0, 1, 0}));
+  EXPECT_EQ(game->qItemsCollected(), (std::array<int, 5>{0, 0, 0, 1, 0}));
   EXPECT_EQ(heard(RaceEvents::COLLECTED), 2);
   EXPECT_EQ(events[0].second, coin.get());
   EXPECT_EQ(events[1].second, item.get());

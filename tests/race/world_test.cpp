@@ -254,7 +254,7 @@ TEST_F(WorldTest, TheFirstRaceRevealsTheSalonAndStopsTheCarAgainstItThenBrakesTo
 }
 
 TEST_F(WorldTest, InTheLastRaceTheVenueShowsAtOnceAndItsWelcomeTwoSecondsLater) {
-  game->currentMission = 5;
+  game->setCurrentMission(5);
   auto town = platform::childAs<Background>(*world, "bgf1");
   world->initiateAutoPilot();
   EXPECT_TRUE(town->destination[9]->visible());

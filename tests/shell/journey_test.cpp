@@ -36,7 +36,7 @@ class JourneyTest : public GameRun {
     ASSERT_TRUE(race);
     until([&] { return race->isPaused2(); }, "the race's popup");
     seconds(0.3);
-    const bool first = game()->currentMission == 1;
+    const bool first = game()->currentMission() == 1;
     clickOn(first ? RaceGame::HINT_BUTTON : RaceGame::TUTORIAL_BUTTON);
     if (!first) return clickOnScreen(RaceGame::SKIP_BUTTON);
     race_test::KeenDriver driver(runtime);
@@ -63,7 +63,7 @@ TEST_F(JourneyTest, FromThePreloaderAlongTheWholeJourneyBackToTheTitle) {
   ASSERT_TRUE(game());
   ASSERT_TRUE(transition());
   EXPECT_EQ(label(), "Titlescreen");
-  EXPECT_EQ(game()->currentMission, 1);
+  EXPECT_EQ(game()->currentMission(), 1);
 
   seconds(2.3);
   clickOnScreen(Titlescreen::CREDITS_BUTTON);
@@ -80,7 +80,7 @@ TEST_F(JourneyTest, FromThePreloaderAlongTheWholeJourneyBackToTheTitle) {
   click(*transition()->getChildByName(FlashTransition::NEXT_BUTTON));
   until([&] { return !transition()->visible(); }, "the transition into the race to end");
   EXPECT_TRUE(RaceGame::gogo());
-  EXPECT_EQ(game()->currentMission, 1);
+  EXPECT_EQ(game()->currentMission(), 1);
   playRace();
   throughTransition(2, "HiddenObjects");
 
@@ -90,12 +90,12 @@ TEST_F(JourneyTest, FromThePreloaderAlongTheWholeJourneyBackToTheTitle) {
   nextOnPlaceholder(4, "Makeover");
   nextOnPlaceholder(5, "FlowerShop");
   nextOnPlaceholder(1, "RaceGame");
-  EXPECT_EQ(game()->currentMission, 5);
+  EXPECT_EQ(game()->currentMission(), 5);
   EXPECT_TRUE(RaceGame::gogo());
   playRace();
   throughTransition(8, "FinalEndScreen");
   nextOnPlaceholder(1, "Titlescreen");
-  EXPECT_EQ(game()->currentMission, 1);
+  EXPECT_EQ(game()->currentMission(), 1);
   EXPECT_TRUE(screen<Titlescreen>());
 }
 

@@ -112,10 +112,10 @@ TEST_F(TitleTest, TheGameStartsWithItsProgressStateAndTheMusicLooping) {
   EXPECT_EQ(Game::singleton(), game);
   EXPECT_EQ(game->currentLabel(), "Titlescreen");
   EXPECT_FALSE(game->isPlaying());
-  EXPECT_EQ(game->currentMission, 1);
-  EXPECT_EQ(game->TotalMoney, 0);
-  EXPECT_EQ(game->requiredQItems, (std::array<int, 5>{0, 3, 3, 3, 3}));
-  for (int frame : game->makeoverCats) EXPECT_EQ(frame, 20);
+  EXPECT_EQ(game->currentMission(), 1);
+  EXPECT_EQ(game->TotalMoney(), 0);
+  EXPECT_EQ(game->requiredQItems(), (std::array<int, 5>{0, 3, 3, 3, 3}));
+  for (int frame : game->makeoverCats()) EXPECT_EQ(frame, 20);
   auto& sounds = SoundList::singleton();
   const std::vector<std::pair<std::string, double>> music = {{"Music", 0}, {"Music2", 0}, {"Music3", 0.2}};
   for (const auto& [name, volume] : music) {
@@ -139,7 +139,7 @@ TEST_F(TitleTest, MissionMarkersShowTheCurrentMission) {
   for (int k = 1; k <= 5; ++k)
     markers.push_back(placeWith("Marker", "marker" + std::to_string(k), {{"mission", static_cast<double>(k)}}));
   library->add(clipDef("Journey", 1, {{"main", {key(1, markers)}}}));
-  game->currentMission = 5;
+  game->setCurrentMission(5);
   auto journey = show<platform::DisplayObjectContainer>("Journey");
   ticks();
   EXPECT_EQ(platform::childAs<platform::MovieClip>(*journey, "picture")->currentFrame(), 5);
