@@ -159,11 +159,7 @@ class SaveTest : public CameraTest {
     platform::OsSettings::get().saveFolder = folder_.string();
     platform::OsSettings::get().runtimeVersion = "LNX 10,0,2,54";
   }
-  void TearDown() override {
-    platform::OsSettings::get().saveFolder.clear();
-    platform::OsSettings::get().runtimeVersion.clear();
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { fs::remove_all(folder_); }
   std::vector<uint8_t> saved() const {
     std::ifstream in(folder_ / "odelia_big_day.jpg", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};

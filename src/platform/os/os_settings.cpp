@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/context.h"
+
 namespace platform {
 
 namespace {
@@ -23,9 +25,15 @@ OsSettings fromEnvironment() {
 
 }  // namespace
 
-OsSettings& OsSettings::get() {
-  static OsSettings settings = fromEnvironment();
-  return settings;
-}
+namespace {
+
+// The run's values, read from the environment when the run first asks.
+struct SettingsOfTheRun {
+  OsSettings settings = fromEnvironment();
+};
+
+}  // namespace
+
+OsSettings& OsSettings::get() { return Context::current().service<SettingsOfTheRun>().settings; }
 
 }  // namespace platform

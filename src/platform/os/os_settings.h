@@ -1,6 +1,6 @@
 #pragma once
 // Where the save and print services go. The defaults are the desktop's own; each value can be
-// overridden from the environment (read once, at first use) or set from code by tests.
+// overridden from the environment (read at the run's first use) or set from code by tests.
 //   ODELIA_SAVE_FOLDER        saves go straight into this folder, without a dialog
 //   ODELIA_CUPS_SERVER        the CUPS server: a host name or a local socket path
 //   ODELIA_PRINT_QUEUE        the queue printed to without a dialog (else the default destination)
@@ -18,7 +18,7 @@ struct OsSettings {
   bool printWithoutDialog = false;
   std::string runtimeVersion;     // empty: the runtime's true version text
 
-  // The one set of values for the run.
+  // The values of the current runtime context.
   static OsSettings& get();
 };
 

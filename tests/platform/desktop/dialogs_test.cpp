@@ -74,7 +74,6 @@ class DesktopDialogs : public ::testing::Test {
     setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
     setenv("GSETTINGS_BACKEND", "memory", 1);
     setenv("NO_AT_BRIDGE", "1", 1);
-    platform::OsSettings::get().cupsServer = server_->socket();
   }
   static void TearDownTestSuite() {
     server_.reset();
@@ -82,6 +81,7 @@ class DesktopDialogs : public ::testing::Test {
     fs::remove_all(home_);
   }
   void SetUp() override {
+    platform::OsSettings::get().cupsServer = server_->socket();
     for (const fs::path& folder : {pictures(), documents()}) {
       fs::remove_all(folder);
       fs::create_directories(folder);

@@ -30,7 +30,6 @@ class PrintJobTest : public ::testing::Test {
     platform::OsSettings& settings = platform::OsSettings::get();
     settings.cupsServer = server_->socket();
     settings.printWithoutDialog = true;
-    settings.printQueue.clear();
   }
 
   // A 400 x 300 dark square.

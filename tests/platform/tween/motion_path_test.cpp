@@ -78,7 +78,6 @@ TEST(LinePath, MovingThePathCarriesItsFollowers) {
 }
 
 TEST(LinePath, AnEndlessProgressTweenCarriesFollowersAroundTheWrap) {
-  platform::Tween::killAll();
   auto strip = std::make_shared<LinePath>(Point{1800, 644.5}, Point{-100, 644.5});
   Followers objects = makeFollowers(2);
   strip->distribute(objects, 0, 1);
@@ -89,7 +88,6 @@ TEST(LinePath, AnEndlessProgressTweenCarriesFollowersAroundTheWrap) {
   double lap = (375 + 94) / 30.0 / 12.5 - 1;
   EXPECT_NEAR((*objects[0])["x"], 1800 - 1900 * lap, 1e-6);
   EXPECT_NEAR((*objects[1])["x"], 1800 - 1900 * lap, 1e-6);
-  platform::Tween::killAll();
 }
 
 TEST(LinePath, RefusesFollowersWithoutAPosition) {

@@ -20,13 +20,9 @@ constexpr double kTick = 1.0 / 30;
 class TweenTest : public testing::Test {
  protected:
   void SetUp() override {
-    Tween::killAll();
     previousSink_ = platform::Trace::setSink([this](const std::string& line) { trace_.push_back(line); });
   }
-  void TearDown() override {
-    Tween::killAll();
-    platform::Trace::setSink(previousSink_);
-  }
+  void TearDown() override { platform::Trace::setSink(previousSink_); }
   static void ticks(int count) {
     for (int i = 0; i < count; ++i) Tween::advanceClock(kTick);
   }
