@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/util.h"
+#include "game/game_classes.h"
 #include "platform/app/input_event.h"
 #include "platform/app/object_path.h"
 #include "platform/app/runtime.h"
@@ -22,7 +23,6 @@
 #include "race/world_game.h"
 #include "shell/game.h"
 #include "support/race_access.h"
-#include "game/game_classes.h"
 
 using namespace odelia;
 

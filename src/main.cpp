@@ -1,11 +1,11 @@
 // Odelia's Big Day: the program.
 
-#include "demo/demo_classes.h"
-#include "platform/app/application.h"
 #include "core/asset_loading.h"
 #include "core/const.h"
-#include "shell/game.h"
+#include "demo/demo_classes.h"
 #include "game/game_classes.h"
+#include "platform/app/application.h"
+#include "shell/game.h"
 #include "sound/game_sounds.h"
 
 int main(int argc, char* argv[]) {

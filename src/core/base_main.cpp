@@ -1,9 +1,9 @@
 #include "core/base_main.h"
 
-#include "platform/display/shape.h"
-#include "platform/display/stage.h"
 #include "core/asset_loading.h"
 #include "platform/context.h"
+#include "platform/display/shape.h"
+#include "platform/display/stage.h"
 
 namespace odelia {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/trace.h"
 #include "platform/context.h"
+#include "platform/trace.h"
 
 namespace odelia {
 

@@ -1,7 +1,7 @@
 #include "promo/advert_extension.h"
 
-#include "platform/trace.h"
 #include "platform/context.h"
+#include "platform/trace.h"
 
 namespace odelia {
 

@@ -1,12 +1,12 @@
 #include "promo/promo_clips.h"
 
+#include "core/base_main.h"
+#include "core/const.h"
 #include "platform/display/shape.h"
 #include "platform/library/symbol_library.h"
 #include "platform/os/url.h"
 #include "platform/trace.h"
 #include "promo/banner_reply.h"
-#include "core/base_main.h"
-#include "core/const.h"
 
 namespace odelia {
 

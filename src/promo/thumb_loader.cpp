@@ -1,10 +1,10 @@
 #include "promo/thumb_loader.h"
 
-#include "platform/display/shape.h"
-#include "platform/trace.h"
 #include "core/base_main.h"
 #include "core/const.h"
 #include "platform/context.h"
+#include "platform/display/shape.h"
+#include "platform/trace.h"
 
 namespace odelia {
 

@@ -1,7 +1,7 @@
 #include "race/pause_game_message.h"
 
-#include "race/race_game.h"
 #include "core/base_main.h"
+#include "race/race_game.h"
 
 namespace odelia {
 

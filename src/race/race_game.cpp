@@ -6,17 +6,17 @@
 #include <sstream>
 #include <utility>
 
+#include "core/base_main.h"
 #include "core/input.h"
+#include "core/library_symbol.h"
 #include "platform/display/shape.h"
 #include "platform/tween/tween.h"
 #include "race/coin.h"
-#include "core/library_symbol.h"
 #include "race/pause_game_message.h"
 #include "race/piggie.h"
 #include "race/qitem.h"
 #include "race/race_events.h"
 #include "race/world_game.h"
-#include "core/base_main.h"
 #include "shell/game.h"
 #include "shell/transition.h"
 #include "sound/sound_list.h"

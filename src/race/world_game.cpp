@@ -4,16 +4,16 @@
 #include <cmath>
 #include <numeric>
 
+#include "core/const.h"
 #include "core/input.h"
+#include "core/library_symbol.h"
 #include "platform/os/random.h"
 #include "platform/tween/tween.h"
 #include "race/background.h"
 #include "race/coin.h"
 #include "race/enemy_car.h"
-#include "core/library_symbol.h"
 #include "race/player.h"
 #include "race/qitem.h"
-#include "core/const.h"
 #include "shell/game.h"
 
 namespace odelia {

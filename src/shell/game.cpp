@@ -1,11 +1,11 @@
 #include "shell/game.h"
 
-#include "promo/thumb_loader.h"
-#include "shell/race_go.h"
 #include "core/base_main.h"
-#include "sound/game_sounds.h"
 #include "platform/context.h"
 #include "platform/misuse.h"
+#include "promo/thumb_loader.h"
+#include "shell/race_go.h"
+#include "sound/game_sounds.h"
 
 namespace odelia {
 

@@ -1,13 +1,13 @@
 #include "shell/main_flash.h"
 
-#include "snapshot/camera_class.h"
-#include "snapshot/flash_camera.h"
+#include "core/const.h"
 #include "platform/os/url.h"
 #include "promo/advert_extension.h"
-#include "core/const.h"
 #include "shell/game.h"
 #include "shell/menu_panel.h"
 #include "shell/thumb_button.h"
+#include "snapshot/camera_class.h"
+#include "snapshot/flash_camera.h"
 
 namespace odelia {
 

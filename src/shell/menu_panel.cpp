@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/tween/tween.h"
 #include "core/base_main.h"
+#include "platform/tween/tween.h"
 #include "shell/thumb_button.h"
 #include "sound/sound_list.h"
 

@@ -1,7 +1,7 @@
 #include "shell/pause_overlay.h"
 
-#include "platform/tween/tween.h"
 #include "core/base_main.h"
+#include "platform/tween/tween.h"
 
 namespace odelia {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/tween/tween.h"
 #include "core/const.h"
+#include "platform/tween/tween.h"
 #include "shell/game.h"
 #include "shell/transition.h"
 

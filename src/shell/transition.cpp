@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/context.h"
 #include "platform/tween/tween.h"
 #include "shell/game.h"
-#include "platform/context.h"
 
 namespace odelia {
 

@@ -1,8 +1,8 @@
 #include "shell/transition_animation.h"
 
 #include "core/util.h"
-#include "shell/race_go.h"
 #include "shell/game.h"
+#include "shell/race_go.h"
 #include "shell/transition.h"
 
 namespace odelia {

@@ -1,7 +1,7 @@
 #include "snapshot/camera_class.h"
 
-#include "platform/trace.h"
 #include "platform/context.h"
+#include "platform/trace.h"
 
 namespace odelia {
 

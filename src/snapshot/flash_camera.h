@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "snapshot/camera_class.h"
 #include "platform/display/geometry.h"
+#include "snapshot/camera_class.h"
 
 namespace odelia {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/context.h"
 #include "platform/display/movie_clip.h"
 #include "platform/events/event.h"
 #include "sound/sound_track.h"
-#include "platform/context.h"
 
 namespace odelia {
 

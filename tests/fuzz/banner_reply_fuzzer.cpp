@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "promo/banner_reply.h"
 #include "platform/context.h"
+#include "promo/banner_reply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::Context context;  // each input is a run of its own

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "promo/feed_document.h"
 #include "platform/context.h"
+#include "promo/feed_document.h"
 
 namespace {
 

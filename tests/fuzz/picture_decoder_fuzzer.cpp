@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/image/picture_decoder.h"
 #include "platform/context.h"
+#include "platform/image/picture_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::Context context;  // each input is a run of its own

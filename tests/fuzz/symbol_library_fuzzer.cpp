@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/context.h"
 #include "platform/display/container.h"
 #include "platform/library/symbol_library.h"
-#include "platform/context.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // A class name that validation accepts, so that inputs can get past the class check.

@@ -14,10 +14,10 @@
 #include "race/qitem.h"
 #include "race/race_game.h"
 #include "race/world_game.h"
-#include "support/race_drivers.h"
 #include "shell/game_run.h"
 #include "shell/placeholder_screen.h"
 #include "shell/titlescreen.h"
+#include "support/race_drivers.h"
 
 using namespace odelia;
 using namespace shell_test;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/const.h"
 #include "platform/net/http_session.h"
 #include "platform/os/trace_recorder.h"
 #include "platform/os/url.h"
 #include "promo/thumb_loader.h"
-#include "core/const.h"
 #include "support/loopback_http_server.h"
 
 namespace promo_test {

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <memory>
 
+#include "game/game_classes.h"
 #include "platform/library/symbol_library.h"
 #include "platform/os/asset_path.h"
-#include "game/game_classes.h"
 
 namespace shell_test {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/object_path.h"
 #include "core/asset_loading.h"
+#include "platform/app/object_path.h"
 #include "shell/game.h"
 #include "shell/game_library.h"
 #include "shell/shell_test_support.h"

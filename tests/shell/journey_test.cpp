@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/race_drivers.h"
 #include "race/race_game.h"
 #include "race/world_game.h"
 #include "shell/game_run.h"
 #include "shell/placeholder_screen.h"
 #include "shell/preloader_splash.h"
 #include "shell/titlescreen.h"
+#include "support/race_drivers.h"
 
 using namespace odelia;
 using namespace shell_test;

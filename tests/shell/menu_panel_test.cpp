@@ -2,8 +2,8 @@
 
 #include "shell/menu_panel.h"
 
-#include "platform/display/shape.h"
 #include "core/const.h"
+#include "platform/display/shape.h"
 #include "shell/shell_test_support.h"
 #include "shell/thumb_button.h"
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "core/base_main.h"
+#include "game/game_classes.h"
 #include "platform/app/input_event.h"
 #include "platform/app/object_path.h"
 #include "platform/app/runtime.h"
 #include "platform/audio/audio_test_support.h"
 #include "platform/library/symbol_library.h"
-#include "core/base_main.h"
-#include "game/game_classes.h"
 #include "sound/sound_list.h"
 #include "sound/sound_track.h"
 #include "support/library_builder.h"

@@ -1,8 +1,8 @@
 // The title and credits screens on a game clip made in code, with a transition that records
 // where it is sent and moves the game clip at once.
 
-#include "platform/os/url.h"
 #include "core/const.h"
+#include "platform/os/url.h"
 #include "shell/credits.h"
 #include "shell/game.h"
 #include "shell/mission_markers.h"

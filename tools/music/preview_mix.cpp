@@ -12,12 +12,12 @@
 #include <string>
 
 #include "platform/audio/audio_system.h"
+#include "platform/context.h"
 #include "platform/trace.h"
 #include "platform/tween/tween.h"
 #include "sound/game_sounds.h"
 #include "sound/sound_list.h"
 #include "sound/sound_track.h"
-#include "platform/context.h"
 
 namespace {
 

@@ -1,17 +1,16 @@
 #include "platform/app/application.h"
 
-#include "platform/context.h"
-
 #include <iostream>
 
 #include "platform/app/asset_review.h"
-#include "platform/audio/audio_system.h"
 #include "platform/app/desktop_window.h"
 #include "platform/app/headless_runner.h"
+#include "platform/audio/audio_system.h"
+#include "platform/context.h"
 #include "platform/os/asset_path.h"
 #include "platform/os/os_settings.h"
-#include "platform/os/url.h"
 #include "platform/os/random.h"
+#include "platform/os/url.h"
 #include "platform/trace.h"
 #include "platform/tween/tween.h"
 

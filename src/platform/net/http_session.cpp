@@ -1,8 +1,8 @@
 #include "platform/net/http_session.h"
 
-#include "platform/context.h"
-
 #include <curl/curl.h>
+
+#include "platform/context.h"
 
 #include <utility>
 

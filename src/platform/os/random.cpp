@@ -1,8 +1,8 @@
 #include "platform/os/random.h"
 
-#include "platform/context.h"
-
 #include <random>
+
+#include "platform/context.h"
 
 namespace platform {
 

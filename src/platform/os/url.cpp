@@ -1,8 +1,8 @@
 #include "platform/os/url.h"
 
-#include "platform/context.h"
-
 #include <SDL.h>
+
+#include "platform/context.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #include "platform/render/font_families.h"
 
-#include "platform/context.h"
-
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
+
+#include "platform/context.h"
 
 #include <memory>
 #include <vector>
