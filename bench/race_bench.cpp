@@ -32,10 +32,10 @@ namespace {
 // ticks on the road), two rows of coins of the last race (one every 150 to 299 ticks, 80 ticks
 // on the road) and four quest items of the first (one every 21 ticks, 70 ticks on the road).
 // The bench keeps all of them at once, more than either race has.
-constexpr size_t kCars = 2;
-constexpr size_t kCoins = 2 * WorldGame::COIN_ROW;
-constexpr size_t kQuestItems = 4;
-constexpr int kWarmUpTicks = 90;
+constexpr size_t CARS = 2;
+constexpr size_t COINS = 2 * WorldGame::COIN_ROW;
+constexpr size_t QUEST_ITEMS = 4;
+constexpr int WARM_UP_TICKS = 90;
 
 // The game's library, with a game clip of its own so that the race reads its progress state.
 // Null, with the reason, when the artwork is not there.
@@ -69,7 +69,7 @@ class BusyRace {
     step();
     step();
     if (!tutorialOpen) closeTutorial();
-    for (int i = 0; i < kWarmUpTicks; ++i) step();
+    for (int i = 0; i < WARM_UP_TICKS; ++i) step();
   }
   ~BusyRace() { platform::Tween::killAll(); }
 
@@ -95,9 +95,9 @@ class BusyRace {
   }
   static void fill(WorldGame& world) {
     WorldGameTestAccess::distanceTraveled(world) = 0;  // never reaches the end
-    while (world.enemyCarVector().size() < kCars) world.addEnemyCar();
-    while (world.moneyVector().size() < kCoins) world.addMoney(WorldGame::COIN_ROW);
-    if (world.qItemVector().size() < kQuestItems) {
+    while (world.enemyCarVector().size() < CARS) world.addEnemyCar();
+    while (world.moneyVector().size() < COINS) world.addMoney(WorldGame::COIN_ROW);
+    if (world.qItemVector().size() < QUEST_ITEMS) {
       if (std::accumulate(world.qItems().begin(), world.qItems().end(), 0) >= WorldGame::QUEST_ITEMS_IN_ALL)
         WorldGameTestAccess::qItems(world).fill(0);
       world.addQuestItem();

@@ -37,7 +37,7 @@ std::string flowerSvg(const std::string& petal) {
     <path d="M-5 -3 q5 6 10 0" fill="none" stroke="#7A4A3A" stroke-width="2" stroke-linecap="round"/></svg>)svg";
 }
 
-const char* const kPetalColours[] = {"#F7C6D0", "#E8739E", "#C9B6E4", "#BDE6D4", "#BFE3F5"};
+const char* const PETAL_COLOURS[] = {"#F7C6D0", "#E8739E", "#C9B6E4", "#BDE6D4", "#BFE3F5"};
 
 std::string backdropSvg() {
   return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 800 600">
@@ -57,7 +57,7 @@ struct BusyScene {
   BusyScene() {
     root->addChild(std::make_shared<Shape>(makeSvgGraphic(backdropSvg(), "backdrop")));
     std::vector<GraphicPtr> flowers;
-    for (const char* colour : kPetalColours) flowers.push_back(makeSvgGraphic(flowerSvg(colour), colour));
+    for (const char* colour : PETAL_COLOURS) flowers.push_back(makeSvgGraphic(flowerSvg(colour), colour));
     for (int i = 0; i < 150; ++i) {
       auto flower = std::make_shared<Shape>(flowers[size_t(i) % flowers.size()]);
       flower->setPosition({40.0 + (i % 15) * 52, 40.0 + (i / 15) * 56});

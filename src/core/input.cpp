@@ -17,18 +17,18 @@ struct KeyName {
   unsigned code;
 };
 
-constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
+constexpr std::string_view LETTERS = "abcdefghijklmnopqrstuvwxyz";
 
 // The names game code polls, with the classic key codes: the arrows, and each lower-case letter
 // for the key of that letter.
-constexpr auto kKeyTable = [] {
-  std::array<KeyName, 4 + kLetters.size()> table{{{"UP", 38}, {"DOWN", 40}, {"LEFT", 37}, {"RIGHT", 39}}};
-  for (std::size_t i = 0; i < kLetters.size(); ++i) table[4 + i] = {kLetters.substr(i, 1), unsigned(65 + i)};
+constexpr auto KEY_TABLE = [] {
+  std::array<KeyName, 4 + LETTERS.size()> table{{{"UP", 38}, {"DOWN", 40}, {"LEFT", 37}, {"RIGHT", 39}}};
+  for (std::size_t i = 0; i < LETTERS.size(); ++i) table[4 + i] = {LETTERS.substr(i, 1), unsigned(65 + i)};
   return table;
 }();
 
 // Pointer coordinates this far out are placeholders, not positions.
-constexpr double kFarOffStage = 900000;
+constexpr double FAR_OFF_STAGE = 900000;
 
 struct InputState {
   std::weak_ptr<platform::Stage> stage;
@@ -46,7 +46,7 @@ InputState& state() { return platform::Context::current().service<InputState>();
 
 void updatePosition(const platform::MouseEvent& event) {
   InputState& s = state();
-  if (std::abs(event.stageX) < kFarOffStage) s.mousePos = {event.stageX, event.stageY};
+  if (std::abs(event.stageX) < FAR_OFF_STAGE) s.mousePos = {event.stageX, event.stageY};
   s.mouseTrackable = s.mouseDetected = true;
 }
 
@@ -135,8 +135,8 @@ void Input::clear() {
 }
 
 std::optional<unsigned> Input::keyCode(std::string_view name) {
-  auto it = std::find_if(kKeyTable.begin(), kKeyTable.end(), [&](const KeyName& k) { return k.name == name; });
-  if (it == kKeyTable.end()) return std::nullopt;
+  auto it = std::find_if(KEY_TABLE.begin(), KEY_TABLE.end(), [&](const KeyName& k) { return k.name == name; });
+  if (it == KEY_TABLE.end()) return std::nullopt;
   return it->code;
 }
 

@@ -12,8 +12,8 @@ namespace odelia {
 
 namespace {
 
-constexpr int kAheadOfEveryListener = INT_MAX;
-constexpr const char* kClickSound = "Click";
+constexpr int AHEAD_OF_EVERY_LISTENER = INT_MAX;
+constexpr const char* CLICK_SOUND = "Click";
 
 MovieButton* asButton(platform::DisplayObject* object, std::string_view path) {
   auto* button = dynamic_cast<MovieButton*>(object);
@@ -30,12 +30,12 @@ void MovieButton::construct() {
   stop();
   using platform::MouseEvent;
   const auto click = listener(&MovieButton::handleClick);
-  listenWhileVisible(this, MouseEvent::MOUSE_DOWN, click, false, kAheadOfEveryListener);
-  listenWhileVisible(this, MouseEvent::MOUSE_UP, click, false, kAheadOfEveryListener);
+  listenWhileVisible(this, MouseEvent::MOUSE_DOWN, click, false, AHEAD_OF_EVERY_LISTENER);
+  listenWhileVisible(this, MouseEvent::MOUSE_UP, click, false, AHEAD_OF_EVERY_LISTENER);
   if (BaseMain::currentVersion() == BaseMain::FLASH_VERSION) {
     const auto roll = listener(&MovieButton::handleRoll);
-    listenWhileVisible(this, MouseEvent::MOUSE_OVER, roll, false, kAheadOfEveryListener);
-    listenWhileVisible(this, MouseEvent::MOUSE_OUT, roll, false, kAheadOfEveryListener);
+    listenWhileVisible(this, MouseEvent::MOUSE_OVER, roll, false, AHEAD_OF_EVERY_LISTENER);
+    listenWhileVisible(this, MouseEvent::MOUSE_OUT, roll, false, AHEAD_OF_EVERY_LISTENER);
   } else {
     rollFrameNumber = 1;
   }
@@ -68,7 +68,7 @@ void MovieButton::setEnabled(bool enabled) {
 void MovieButton::handleClick(platform::MouseEvent& event) {
   if (!enabled_) return;
   if (event.type() == platform::MouseEvent::MOUSE_DOWN) {
-    SoundList::singleton().getSound(kClickSound)->play();
+    SoundList::singleton().getSound(CLICK_SOUND)->play();
     showFrame(clickFrameNumber);
   } else if (event.type() == platform::MouseEvent::MOUSE_UP) {
     showFrame(rollFrameNumber);

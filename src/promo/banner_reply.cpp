@@ -4,17 +4,17 @@ namespace odelia {
 
 namespace {
 
-constexpr std::string_view kSeparator = "-zq-";
+constexpr std::string_view SEPARATOR = "-zq-";
 
 }  // namespace
 
 std::vector<std::string> splitBannerFields(std::string_view reply) {
   std::vector<std::string> fields;
   for (size_t start = 0;;) {
-    const size_t end = reply.find(kSeparator, start);
+    const size_t end = reply.find(SEPARATOR, start);
     fields.emplace_back(reply.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
     if (end == std::string_view::npos) return fields;
-    start = end + kSeparator.size();
+    start = end + SEPARATOR.size();
   }
 }
 

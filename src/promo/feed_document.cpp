@@ -7,10 +7,10 @@ namespace odelia {
 namespace {
 
 std::string trimmed(std::string_view text) {
-  constexpr std::string_view kSpace = " \t\r\n\f\v";
-  const size_t first = text.find_first_not_of(kSpace);
+  constexpr std::string_view WHITE_SPACE = " \t\r\n\f\v";
+  const size_t first = text.find_first_not_of(WHITE_SPACE);
   if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(kSpace) - first + 1));
+  return std::string(text.substr(first, text.find_last_not_of(WHITE_SPACE) - first + 1));
 }
 
 FeedEntry entryOf(const pugi::xml_node& node) {

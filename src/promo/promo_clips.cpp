@@ -13,9 +13,9 @@ namespace odelia {
 namespace {
 
 std::string trimmed(const std::string& text) {
-  constexpr const char* kSpace = " \t\r\n";
-  const size_t first = text.find_first_not_of(kSpace);
-  return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+  constexpr const char* WHITE_SPACE = " \t\r\n";
+  const size_t first = text.find_first_not_of(WHITE_SPACE);
+  return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(WHITE_SPACE) - first + 1);
 }
 
 void onClick(platform::DisplayObject& clip, std::function<void(platform::MouseEvent&)> handler) {

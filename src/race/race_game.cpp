@@ -27,11 +27,11 @@ namespace odelia {
 namespace {
 
 // A taken quest item's icon glows white for a moment.
-const platform::GlowFilter kIconGlow{
+const platform::GlowFilter ICON_GLOW{
     .color = 0xFFFFFF, .alpha = 1, .blurX = 15, .blurY = 15, .strength = 2, .quality = 1};
 
 // The race's music: each track's volume at the end of the cross-fade.
-constexpr std::pair<const char*, double> kMusic[] = {
+constexpr std::pair<const char*, double> RACE_MUSIC[] = {
     {"Music3", RaceGame::RACE_MUSIC_VOLUME}, {"Music2", 0}, {"Music", 0}};
 
 // Whole numbers without decimals ("40"), others as short as they go ("40.5").
@@ -84,7 +84,7 @@ void RaceGame::create() {
   if (auto game = Game::singleton()) game->clearQuestItems();
   goCheck_ = listener(&RaceGame::checkGo);
   listenWhileVisible(this, platform::Event::ENTER_FRAME, goCheck_);
-  for (const auto& [track, volume] : kMusic)
+  for (const auto& [track, volume] : RACE_MUSIC)
     platform::Tween::to(SoundList::singleton().getSound(track), MUSIC_FADE_SECONDS,
                         {.properties = {{"volume", volume}}, .ease = nullptr});
   wireControls();
@@ -251,7 +251,7 @@ void RaceGame::takeQuestItem(Qitem& item) {
 void RaceGame::glowIcon(int type) {
   auto icon = getChildByName(QUEST_ICON_TAG + std::to_string(type));
   if (!icon) return;
-  icon->setFilters({kIconGlow});
+  icon->setFilters({ICON_GLOW});
   platform::Tween::delayedCall(GLOW_SECONDS, [weak = std::weak_ptr(icon)] {
     if (auto glowing = weak.lock()) glowing->setFilters({});
   });

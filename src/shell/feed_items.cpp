@@ -6,13 +6,13 @@ namespace odelia {
 
 namespace {
 
-constexpr int kPlaces = 6;
+constexpr int PLACES = 6;
 
 FeedItems currentItems() {
   const ThumbLoader& loader = ThumbLoader::singleton();
   FeedItems items;
   items.hasAddress = !ThumbLoader::loadUrl().empty();
-  for (int place = 0; place < kPlaces; ++place) {
+  for (int place = 0; place < PLACES; ++place) {
     const std::string link = loader.getLink(place);
     items.thumbs.push_back({loader.getThumb(place), link == ThumbLoader::NO_LINK ? "" : link});
   }

@@ -22,7 +22,7 @@ struct GameSlot {
 std::weak_ptr<Game>& theGame() { return platform::Context::current().service<GameSlot>().game; }
 
 // Entering these frames asks for an interstitial advert.
-constexpr int kAdvertFrames[] = {3, 6, 10};
+constexpr int ADVERT_FRAMES[] = {3, 6, 10};
 
 }  // namespace
 
@@ -57,7 +57,7 @@ void Game::setMakeoverCat(int category, int frame) {
 
 void Game::construct() {
   Entity::construct();
-  for (int frame : kAdvertFrames)
+  for (int frame : ADVERT_FRAMES)
     addFrameScript(frame, [] {
       if (auto root = BaseMain::singleton()) root->admob_call();
     });

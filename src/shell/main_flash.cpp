@@ -13,7 +13,7 @@ namespace odelia {
 
 namespace {
 
-constexpr int kPreloaderFrame = 2;
+constexpr int PRELOADER_FRAME = 2;
 
 platform::DisplayObject* pressedObject(platform::MouseEvent* event) {
   return event ? dynamic_cast<platform::DisplayObject*>(event->currentTarget()) : nullptr;
@@ -24,8 +24,8 @@ platform::DisplayObject* pressedObject(platform::MouseEvent* event) {
 void MainFlash::construct() {
   BaseMain::construct();
   // Frame 2 holds the preloader; a start on a named screen goes straight to the game on frame 3.
-  addFrameScript(1, [this] { gotoAndPlay(Game::startScreen().empty() ? kPreloaderFrame : 3); });
-  addFrameScript(kPreloaderFrame, [this] { startAdverts(); });
+  addFrameScript(1, [this] { gotoAndPlay(Game::startScreen().empty() ? PRELOADER_FRAME : 3); });
+  addFrameScript(PRELOADER_FRAME, [this] { startAdverts(); });
   becomeSingleton();
   version = FLASH_VERSION;
   CameraClass::setClassType<FlashCamera>();

@@ -11,9 +11,9 @@ namespace odelia {
 
 namespace {
 
-constexpr double kPopInSeconds = 0.5;
-constexpr double kPulseSeconds = 1;
-constexpr double kPulseScale = 0.9;
+constexpr double POP_IN_SECONDS = 0.5;
+constexpr double PULSE_SECONDS = 1;
+constexpr double PULSE_SCALE = 0.9;
 
 platform::TweenValues scaleTo(double scale) { return {{"scaleX", scale}, {"scaleY", scale}}; }
 
@@ -99,11 +99,11 @@ void MenuPanel::setFinalThumb(MovieButton& thumb) {
 void MenuPanel::animate(const std::shared_ptr<platform::DisplayObject>& thumb) {
   if (!thumb) return;
   std::weak_ptr<platform::DisplayObject> pulsing = thumb;
-  platform::Tween::to(thumb, kPopInSeconds, {.properties = scaleTo(1), .onComplete = [pulsing] {
+  platform::Tween::to(thumb, POP_IN_SECONDS, {.properties = scaleTo(1), .onComplete = [pulsing] {
                                                if (auto target = pulsing.lock())
                                                  platform::Tween::to(
-                                                     target, kPulseSeconds,
-                                                     {.properties = scaleTo(kPulseScale), .repeat = -1, .yoyo = true});
+                                                     target, PULSE_SECONDS,
+                                                     {.properties = scaleTo(PULSE_SCALE), .repeat = -1, .yoyo = true});
                                              }});
 }
 

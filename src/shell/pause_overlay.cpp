@@ -7,11 +7,11 @@ namespace odelia {
 
 namespace {
 
-constexpr double kFadeInSeconds = 0.5;
-constexpr double kDropSeconds = 0.7;
-constexpr double kPopSeconds = 0.5;
-constexpr double kRiseSeconds = 0.5;
-constexpr double kFadeOutSeconds = 0.5;
+constexpr double FADE_IN_SECONDS = 0.5;
+constexpr double PANEL_DROP_SECONDS = 0.7;
+constexpr double POP_SECONDS = 0.5;
+constexpr double RISE_SECONDS = 0.5;
+constexpr double FADE_OUT_SECONDS = 0.5;
 
 }  // namespace
 
@@ -57,7 +57,7 @@ void PauseOverlay::open(platform::MouseEvent&) {
   overlay->setAlpha(0);
   for (const auto& weak : panelButtons_)
     if (auto button = weak.lock()) button->setScale(0);
-  platform::Tween::to(overlay, kFadeInSeconds, {.properties = {{"alpha", 1}}, .onComplete = [weak = weak_from_this()] {
+  platform::Tween::to(overlay, FADE_IN_SECONDS, {.properties = {{"alpha", 1}}, .onComplete = [weak = weak_from_this()] {
                                                   if (auto self = weak.lock()) self->dropPanel();
                                                 }});
 }
@@ -66,7 +66,7 @@ void PauseOverlay::dropPanel() {
   auto panel = panel_.lock();
   if (!panel) return;
   platform::Tween::to(
-      panel, kDropSeconds,
+      panel, PANEL_DROP_SECONDS,
       {.properties = {{"y", SHOWN_Y}}, .ease = platform::easing::bounceOut, .onComplete = [weak = weak_from_this()] {
          if (auto self = weak.lock()) self->popButtons();
        }});
@@ -75,7 +75,7 @@ void PauseOverlay::dropPanel() {
 void PauseOverlay::popButtons() {
   for (const auto& weak : panelButtons_)
     if (auto button = weak.lock())
-      platform::Tween::to(button, kPopSeconds, {.properties = {{"scaleX", 1}, {"scaleY", 1}}});
+      platform::Tween::to(button, POP_SECONDS, {.properties = {{"scaleX", 1}, {"scaleY", 1}}});
 }
 
 void PauseOverlay::close(platform::MouseEvent&) {
@@ -84,7 +84,7 @@ void PauseOverlay::close(platform::MouseEvent&) {
   if (!screen || !panel) return;
   screen->setGameZone("");
   platform::Tween::to(
-      panel, kRiseSeconds,
+      panel, RISE_SECONDS,
       {.properties = {{"y", RESTING_Y}}, .ease = platform::easing::bounceIn, .onComplete = [weak = weak_from_this()] {
          if (auto self = weak.lock()) self->fadeOut();
        }});
@@ -93,7 +93,7 @@ void PauseOverlay::close(platform::MouseEvent&) {
 void PauseOverlay::fadeOut() {
   auto overlay = overlay_.lock();
   if (!overlay) return;
-  platform::Tween::to(overlay, kFadeOutSeconds, {.properties = {{"alpha", 0}}, .onComplete = [weak = overlay_] {
+  platform::Tween::to(overlay, FADE_OUT_SECONDS, {.properties = {{"alpha", 0}}, .onComplete = [weak = overlay_] {
                                                    if (auto hidden = weak.lock()) hidden->setVisible(false);
                                                  }});
 }

@@ -11,9 +11,9 @@ namespace odelia {
 namespace {
 
 // The race's two endings on the journey come through these transition frames.
-constexpr int kRaceToSearchVariant = 2;
-constexpr int kRaceToFinalVariant = 8;
-constexpr int kLastMission = 5;
+constexpr int RACE_TO_SEARCH_VARIANT = 2;
+constexpr int RACE_TO_FINAL_VARIANT = 8;
+constexpr int LAST_MISSION = 5;
 
 }  // namespace
 
@@ -35,12 +35,12 @@ void PlaceholderScreen::handleNextClick(platform::MouseEvent&) {
   const std::string leaving = game->currentLabel();
   if (leaving == Game::RACEGAME_TAG) {
     if (game->currentMission() == 1)
-      Transition::start(Game::HIDDENOBJECTS_TAG, kRaceToSearchVariant);
+      Transition::start(Game::HIDDENOBJECTS_TAG, RACE_TO_SEARCH_VARIANT);
     else
-      Transition::start(Game::FINALENDSCREEN_TAG, kRaceToFinalVariant);
+      Transition::start(Game::FINALENDSCREEN_TAG, RACE_TO_FINAL_VARIANT);
     return;
   }
-  if (leaving == Game::FLOWERSHOP_TAG) game->setCurrentMission(kLastMission);
+  if (leaving == Game::FLOWERSHOP_TAG) game->setCurrentMission(LAST_MISSION);
   if (leaving == Game::FINALENDSCREEN_TAG) game->setCurrentMission(1);
   static const std::map<std::string, std::string> following = {
       {Game::HIDDENOBJECTS_TAG, Game::FACIAL_TAG},      {Game::FACIAL_TAG, Game::HIDDENOBJECTS2_TAG},

@@ -6,13 +6,13 @@ namespace odelia {
 
 namespace {
 
-constexpr int kPressedFrame = 3;
+constexpr int PRESSED_FRAME = 3;
 
 std::vector<ThumbButton::Kind> makeKinds() {
   std::vector<ThumbButton::Kind> kinds;
   for (size_t i = 0; i < Const::values().TITLE_STORE_PAGES.size(); ++i)
-    kinds.push_back({"ThumbTitle" + std::to_string(i + 1), kPressedFrame, "", &Const::values().TITLE_STORE_PAGES[i]});
-  kinds.push_back({"ThumbDeveloper", kPressedFrame, "", &Const::values().DEVELOPER_PAGE});
+    kinds.push_back({"ThumbTitle" + std::to_string(i + 1), PRESSED_FRAME, "", &Const::values().TITLE_STORE_PAGES[i]});
+  kinds.push_back({"ThumbDeveloper", PRESSED_FRAME, "", &Const::values().DEVELOPER_PAGE});
   for (size_t i = 0; i < Const::values().PORTAL_PAGES.size(); ++i) {
     const std::string number = std::to_string(i + 1);
     kinds.push_back({"ThumbPortal" + number, 1, "thumb" + number, &Const::values().PORTAL_PAGES[i]});

@@ -11,10 +11,10 @@ namespace odelia {
 
 namespace {
 
-constexpr double kPopSeconds = 0.5;
-constexpr double kThumbPulseDelay = 0.5;
-constexpr double kPlayOnDelay = 0.4;
-constexpr double kUiZoom = 3;
+constexpr double POP_SECONDS = 0.5;
+constexpr double THUMB_PULSE_DELAY = 0.5;
+constexpr double PLAY_ON_DELAY = 0.4;
+constexpr double UI_ZOOM = 3;
 
 struct TransitionSlot {
   std::weak_ptr<Transition> transition;
@@ -27,7 +27,7 @@ platform::TweenValues scaleTo(double scale) { return {{"scaleX", scale}, {"scale
 bool isUi(const platform::DisplayObject& object) { return object.name() == FlashTransition::UI_TAG; }
 
 // The scale a member of the popping set has while it is out of view.
-double hiddenScale(const platform::DisplayObject& object) { return isUi(object) ? kUiZoom : 0; }
+double hiddenScale(const platform::DisplayObject& object) { return isUi(object) ? UI_ZOOM : 0; }
 
 }  // namespace
 
@@ -113,8 +113,8 @@ void FlashTransition::collectCont() {
 std::weak_ptr<FlashTransition> FlashTransition::weakSelf() { return std::static_pointer_cast<FlashTransition>(self()); }
 
 void FlashTransition::startButtons() {
-  for (const auto& member : cont_) platform::Tween::to(member, kPopSeconds, {.properties = scaleTo(1)});
-  platform::Tween::delayedCall(kThumbPulseDelay, [weak = weakSelf()] {
+  for (const auto& member : cont_) platform::Tween::to(member, POP_SECONDS, {.properties = scaleTo(1)});
+  platform::Tween::delayedCall(THUMB_PULSE_DELAY, [weak = weakSelf()] {
     if (auto transition = weak.lock())
       for (const auto& thumb : transition->thumbs()) animate(thumb);
   });
@@ -132,8 +132,8 @@ void FlashTransition::startButtons() {
 
 void FlashTransition::next() {
   for (const auto& member : cont_)
-    platform::Tween::to(member, kPopSeconds, {.properties = scaleTo(hiddenScale(*member))});
-  platform::Tween::delayedCall(kPlayOnDelay, [weak = weakSelf()] {
+    platform::Tween::to(member, POP_SECONDS, {.properties = scaleTo(hiddenScale(*member))});
+  platform::Tween::delayedCall(PLAY_ON_DELAY, [weak = weakSelf()] {
     if (auto transition = weak.lock()) transition->doneTransition();
   });
 }

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kStill = std::string(ODELIA_TEST_DATA) + "/still/still.xml --root DemoScene";
+const std::string STILL = std::string(ODELIA_TEST_DATA) + "/still/still.xml --root DemoScene";
 
 std::string output(const std::string& command) {
   std::string text;
@@ -86,7 +86,7 @@ TEST(DesktopWindow, ShowsWhatTheHeadlessRunShowsAtAnySize) {
     int offsetX;
   };
   for (Size size : {Size{800, 600, 1.0, 0}, Size{1280, 720, 1.2, 160}}) {
-    GameProcess game("--windowed --library " + kStill + " --ticks 90");
+    GameProcess game("--windowed --library " + STILL + " --ticks 90");
     std::string window = game.window();
     ASSERT_FALSE(window.empty());
     output("xdotool windowmove " + window + " 0 0 windowsize " + window + " " + std::to_string(size.width) + " " +
@@ -99,7 +99,7 @@ TEST(DesktopWindow, ShowsWhatTheHeadlessRunShowsAtAnySize) {
     crop << "convert " << shot << " -crop " << int(800 * size.scale) << "x" << int(600 * size.scale) << "+"
          << size.offsetX << "+0 +repage " << stage;
     output(crop.str());
-    output(std::string(ODELIA_BINARY) + " --library " + kStill + " --headless --scale " + std::to_string(size.scale) +
+    output(std::string(ODELIA_BINARY) + " --library " + STILL + " --headless --scale " + std::to_string(size.scale) +
            " --screenshot " + headless.string());
     auto d = testing_support::comparePictures(*readPngFile(stage.string()), *readPngFile(headless.string()));
     EXPECT_TRUE(d.sameSize) << size.width;
@@ -111,7 +111,7 @@ TEST(DesktopWindow, ShowsWhatTheHeadlessRunShowsAtAnySize) {
 TEST(DesktopWindow, AClickInTheLetterboxedWindowReachesTheObjectUnderIt) {
   testing_support::Xvfb x;
   ASSERT_TRUE(x.running());
-  GameProcess game("--windowed --library " + kStill + " --ticks 75 --trace");
+  GameProcess game("--windowed --library " + STILL + " --ticks 75 --trace");
   std::string window = game.window();
   ASSERT_FALSE(window.empty());
   output("xdotool windowmove " + window + " 0 0 windowsize " + window + " 1280 720");

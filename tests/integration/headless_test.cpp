@@ -25,7 +25,7 @@ fs::path scratch(const std::string& name) {
   return dir / name;
 }
 
-const std::string kDemo = " --library " + platform::assetPath("demo/demo.xml") + " --root DemoScene ";
+const std::string DEMO = " --library " + platform::assetPath("demo/demo.xml") + " --root DemoScene ";
 
 int runBinary(const std::string& arguments) {
   std::string command = std::string(ODELIA_BINARY) + " " + arguments + " >/dev/null 2>&1";
@@ -48,14 +48,14 @@ void expectMatchesGolden(const std::string& arguments, const std::string& golden
 }  // namespace
 
 TEST(Headless, DemoSymbolsMatchTheirGoldenPictures) {
-  expectMatchesGolden(kDemo + "--render-symbol DemoScene --frame 1 --out", "demo_scene.png");
-  expectMatchesGolden(kDemo + "--render-symbol DemoTraveller --frame 15 --scale 2 --out", "demo_traveller_15_2x.png");
+  expectMatchesGolden(DEMO + "--render-symbol DemoScene --frame 1 --out", "demo_scene.png");
+  expectMatchesGolden(DEMO + "--render-symbol DemoTraveller --frame 15 --scale 2 --out", "demo_traveller_15_2x.png");
 }
 
 TEST(Headless, ScreenshotsFollowTheVirtualClock) {
   fs::path early = scratch("tick1.png"), late = scratch("tick15.png"), script = scratch("shots.txt");
   std::ofstream(script) << "at 1 screenshot " << early.string() << "\nat 15 screenshot " << late.string() << "\n";
-  ASSERT_EQ(runBinary(kDemo + "--headless --ticks 15 --input " + script.string()), 0);
+  ASSERT_EQ(runBinary(DEMO + "--headless --ticks 15 --input " + script.string()), 0);
   auto d = testing_support::comparePictures(*readPngFile(early.string()), *readPngFile(late.string()));
   EXPECT_TRUE(d.sameSize);
   EXPECT_GT(d.shareOfPixelsOff, 0.001);  // the heart has moved on

@@ -31,11 +31,11 @@ using shell_test::key;
 using shell_test::place;
 using testing_support::boxDef;
 
-constexpr uint32_t kSeed = 20240611;
+constexpr uint32_t SEED = 20240611;
 constexpr unsigned UP = 38, DOWN = 40, LEFT = 37, RIGHT = 39, KEY_P = 80;
 // Where the artwork puts the stop clips and the clips shown with them, on the near strip.
-constexpr double kStopClipX = 2610;
-constexpr double kSecondClipX = 2300;
+constexpr double STOP_CLIP_X = 2610;
+constexpr double SECOND_CLIP_X = 2300;
 
 // The game clip's quest counts as if those items had been collected in this race.
 inline void setCollected(odelia::Game& game, const std::array<int, 5>& counts) {
@@ -95,7 +95,7 @@ inline void addWorld(platform::SymbolLibrary& library) {
   std::vector<Placement> town = {place("StripArt", "")};
   for (int i = 0; i < odelia::Background::DESTINATIONS; ++i)
     town.push_back(place("Building", odelia::Background::DESTINATION_NAMES[i],
-                         i < odelia::Background::SECOND_OFFSET ? kStopClipX : kSecondClipX, 210));
+                         i < odelia::Background::SECOND_OFFSET ? STOP_CLIP_X : SECOND_CLIP_X, 210));
   library.add(oneFrame("RaceTown", town, "BackgroundFront"));
   library.add(clipDef("RaceDynamicLayer", 1, {}));
   library.add(
@@ -162,7 +162,7 @@ class RaceTest : public shell_test::ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     platform::ClassRegistry::instance().define<odelia::Transition>("PlainTransition");
-    platform::seedRandom(kSeed);
+    platform::seedRandom(SEED);
     addVehicles(*library);
     addWorld(*library);
     addScreen(*library);

@@ -17,8 +17,8 @@ using namespace race_test;
 
 namespace {
 
-constexpr int kIntroTicks = 42;
-constexpr int kEnoughTicks = 2000;
+constexpr int INTRO_TICKS = 42;
+constexpr int ENOUGH_TICKS = 2000;
 
 class WorldTest : public RaceTest {
  protected:
@@ -40,12 +40,12 @@ class WorldTest : public RaceTest {
     }
   }
   void finishIntro() {
-    drive(kIntroTicks);
+    drive(INTRO_TICKS);
     ASSERT_FALSE(world->beginRace());
   }
   // The first driving tick on which the condition holds, or 0.
   template <class Condition>
-  int firstTickWhen(Condition condition, int most = kEnoughTicks) {
+  int firstTickWhen(Condition condition, int most = ENOUGH_TICKS) {
     for (int tick = 1; tick <= most; ++tick) {
       drive();
       if (condition()) return tick;
@@ -83,7 +83,7 @@ TEST_F(WorldTest, CreationPutsTheLayerAtStage0Minus15AndSpawnsInTheWiderBand) {
 TEST_F(WorldTest, TheIntroTakes42TicksAndMovesNothingButTheCar) {
   keyDown(RIGHT);
   keyDown(DOWN);
-  for (int tick = 1; tick <= kIntroTicks; ++tick) {
+  for (int tick = 1; tick <= INTRO_TICKS; ++tick) {
     ASSERT_TRUE(world->beginRace()) << tick;
     drive();
     EXPECT_EQ(player->x(), -600 + 24 * tick) << "steering is off in the intro";

@@ -25,7 +25,7 @@ using namespace shell_test;
 
 namespace {
 
-const char* const kScreenLabels[] = {"Titlescreen",    "Credits",  "RaceGame", "HiddenObjects", "Facial",
+const char* const SCREEN_LABELS[] = {"Titlescreen",    "Credits",  "RaceGame", "HiddenObjects", "Facial",
                                      "HiddenObjects2", "Haircial", "Makeover", "FlowerShop",    "FinalEndScreen"};
 
 class ArtworkNames : public ShellTest {
@@ -106,7 +106,7 @@ TEST_F(ArtworkNames, TheGameClipCarriesEveryLabelWithItsScreen) {
       if (frame != 1) return;
       EXPECT_EQ(game.frameOfLabel(Game::TITLESCREEN_TAG), 1);
       EXPECT_TRUE(game.frameOfLabel(Game::EMPTY_TAG));
-      for (const char* label : kScreenLabels) {
+      for (const char* label : SCREEN_LABELS) {
         ASSERT_TRUE(game.frameOfLabel(label)) << label;
         game.gotoAndStop(label);
         int screens = 0;

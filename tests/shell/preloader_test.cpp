@@ -10,14 +10,14 @@ using namespace shell_test;
 
 namespace {
 
-constexpr int kBarFrames = 50;
+constexpr int BAR_FRAMES = 50;
 
 class PreloaderTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
     platform::ClassRegistry::instance().define<CountingRoot>("CountingRoot");
-    library->add(clipDef("Bar", kBarFrames, {}));
+    library->add(clipDef("Bar", BAR_FRAMES, {}));
     library->add(boxClip("Zone", ""));
     library->add(clipDef(
         "Splash", PreloaderSplash::LAST_FRAME,
@@ -57,16 +57,16 @@ class PreloaderTest : public ShellTest {
 
 TEST_F(PreloaderTest, AFileAlreadyLoadedShowsTheWholeBarOneFrameATick) {
   AssetLoading::instance().report(1000, 1000);
-  EXPECT_EQ(ticksToComplete(), kBarFrames - 1);
-  EXPECT_EQ(barFrame(), kBarFrames);
+  EXPECT_EQ(ticksToComplete(), BAR_FRAMES - 1);
+  EXPECT_EQ(barFrame(), BAR_FRAMES);
   EXPECT_EQ(root->currentFrame(), 2) << "the preloader holds the root";
   seconds(5);
   EXPECT_EQ(preloader()->currentFrame(), PreloaderSplash::BUTTONS_FRAME);
 }
 
 TEST_F(PreloaderTest, WithoutByteCountsTheBarFillsAndCompletesTheTickAfter) {
-  EXPECT_EQ(ticksToComplete(), kBarFrames);
-  EXPECT_EQ(barFrame(), kBarFrames);
+  EXPECT_EQ(ticksToComplete(), BAR_FRAMES);
+  EXPECT_EQ(barFrame(), BAR_FRAMES);
 }
 
 TEST_F(PreloaderTest, TheBarFollowsTheBytesLoaded) {
@@ -79,7 +79,7 @@ TEST_F(PreloaderTest, TheBarFollowsTheBytesLoaded) {
   EXPECT_FALSE(preloader()->loadComplete);
   AssetLoading::instance().report(999, 1000);
   ticks(100);
-  EXPECT_EQ(barFrame(), kBarFrames);
+  EXPECT_EQ(barFrame(), BAR_FRAMES);
   EXPECT_FALSE(preloader()->loadComplete) << "the bar completes only on the whole file";
   AssetLoading::instance().report(1000, 1000);
   ticks();

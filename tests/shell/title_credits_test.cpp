@@ -24,14 +24,14 @@ class RecordingTransition : public Transition {
   std::vector<std::pair<std::string, std::optional<int>>> calls;
 };
 
-const char* const kPopped[] = {"logo_button", "games_button", "credits_button", "music_button", "play_button"};
+const char* const POPPED[] = {"logo_button", "games_button", "credits_button", "music_button", "play_button"};
 
 class TitleTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
     std::vector<platform::Placement> titleButtons;
-    for (int i = 0; i < 5; ++i) titleButtons.push_back(place("MovieButton", kPopped[i], 100.0 + 140 * i, 300));
+    for (int i = 0; i < 5; ++i) titleButtons.push_back(place("MovieButton", POPPED[i], 100.0 + 140 * i, 300));
     library->add(clipDef("Title", 1, {{"main", {key(1, titleButtons)}}}, {}, "Titlescreen"));
     library->add(clipDef(
         "CreditsScreen", 1,
@@ -62,7 +62,7 @@ class TitleTest : public ShellTest {
 };
 
 TEST_F(TitleTest, TheButtonsPopInOneAfterAnother) {
-  for (const char* name : kPopped) EXPECT_EQ(onScreen(name)->scaleX(), 0) << name;
+  for (const char* name : POPPED) EXPECT_EQ(onScreen(name)->scaleX(), 0) << name;
   seconds(0.5);
   EXPECT_EQ(onScreen("logo_button")->scaleX(), 0);
   seconds(0.55);
@@ -72,7 +72,7 @@ TEST_F(TitleTest, TheButtonsPopInOneAfterAnother) {
   EXPECT_LT(onScreen("play_button")->scaleX(), 1);
   EXPECT_DOUBLE_EQ(onScreen("music_button")->scaleY(), 1);
   seconds(0.15);
-  for (const char* name : kPopped) EXPECT_DOUBLE_EQ(onScreen(name)->scaleY(), 1) << name;
+  for (const char* name : POPPED) EXPECT_DOUBLE_EQ(onScreen(name)->scaleY(), 1) << name;
 }
 
 TEST_F(TitleTest, ThePlayButtonLeadsToTheRaceOrWithSkipFacialToTheWardrobe) {
@@ -105,7 +105,7 @@ TEST_F(TitleTest, CreditsOpenWhilePoppingInAndLeadBackToAFreshPopIn) {
   EXPECT_EQ(game->currentLabel(), "Titlescreen");
   EXPECT_EQ(transition->calls.back().first, "Titlescreen");
   EXPECT_FALSE(transition->calls.back().second) << "the credits leave without a variant: always frame 1";
-  for (const char* name : kPopped) EXPECT_EQ(onScreen(name)->scaleX(), 0) << name;
+  for (const char* name : POPPED) EXPECT_EQ(onScreen(name)->scaleX(), 0) << name;
 }
 
 TEST_F(TitleTest, TheGameStartsWithItsProgressStateAndTheMusicLooping) {

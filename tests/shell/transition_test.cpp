@@ -12,12 +12,12 @@ using namespace shell_test;
 
 namespace {
 
-const std::vector<std::string> kLabels = {"Titlescreen",    "RaceGame",       "Credits",       "Facial",
+const std::vector<std::string> LABELS = {"Titlescreen",    "RaceGame",       "Credits",       "Facial",
                                           "Haircial",       "Makeover",       "HiddenObjects", "FlowerShop",
                                           "FinalEndScreen", "HiddenObjects2", "Empty"};
 // The kind of the "anim" of each transition frame, 1 to 8.
-const std::vector<std::string> kAnimOfFrame = {"AnimA", "AnimB", "AnimC", "AnimD", "AnimA", "AnimA", "AnimB", "AnimA"};
-constexpr double kNextXInArt = 100;
+const std::vector<std::string> ANIM_OF_FRAME = {"AnimA", "AnimB", "AnimC", "AnimD", "AnimA", "AnimA", "AnimB", "AnimA"};
+constexpr double NEXT_X_IN_ART = 100;
 
 class TransitionTest : public ShellTest {
  protected:
@@ -41,13 +41,13 @@ class TransitionTest : public ShellTest {
   void addGame() {
     std::vector<platform::Keyframe> keys;
     std::vector<platform::FrameLabel> labels;
-    for (size_t i = 0; i < kLabels.size(); ++i) {
+    for (size_t i = 0; i < LABELS.size(); ++i) {
       const int frame = static_cast<int>(i) + 1;
-      labels.push_back({kLabels[i], frame});
-      library->add(clipDef("Screen_" + kLabels[i], 1, {}, {}, "MenuPanel"));
-      keys.push_back(key(frame, {place("Screen_" + kLabels[i], "screen")}));
+      labels.push_back({LABELS[i], frame});
+      library->add(clipDef("Screen_" + LABELS[i], 1, {}, {}, "MenuPanel"));
+      keys.push_back(key(frame, {place("Screen_" + LABELS[i], "screen")}));
     }
-    library->add(clipDef("TestGame", static_cast<int>(kLabels.size()), {{"screens", keys}}, labels, "Game"));
+    library->add(clipDef("TestGame", static_cast<int>(LABELS.size()), {{"screens", keys}}, labels, "Game"));
   }
 
   // Eight frames: each its "anim", a next button (none on frame 6), a games button, a "UI" and a
@@ -55,10 +55,9 @@ class TransitionTest : public ShellTest {
   void addTransition() {
     std::vector<platform::Keyframe> anims, nexts, standard;
     for (int frame = 1; frame <= 8; ++frame) {
-      anims.push_back(key(frame, {place(kAnimOfFrame[frame - 1], "anim")}));
-      nexts.push_back(key(
-          frame, frame == 6 ? std::vector<platform::Placement>{}
-                            : std::vector<platform::Placement>{place("MovieButton", "next_button", kNextXInArt, 500)}));
+      anims.push_back(key(frame, {place(ANIM_OF_FRAME[frame - 1], "anim")}));
+      const auto next = place("MovieButton", "next_button", NEXT_X_IN_ART, 500);
+      nexts.push_back(key(frame, frame == 6 ? std::vector<platform::Placement>{} : std::vector{next}));
     }
     std::vector<platform::Placement> thumbs;
     for (int i = 1; i <= 6; ++i) thumbs.push_back(place("MovieButton", "thumb" + std::to_string(i), 60.0 * i, 100));
@@ -208,7 +207,7 @@ TEST_F(TransitionTest, OnFrameFiveTheNextButtonStandsFurtherRight) {
   game->gotoAndStop(Game::MAKEOVER_TAG);
   Transition::start(Game::FLOWERSHOP_TAG);
   ASSERT_EQ(transition->currentFrame(), 5);
-  EXPECT_EQ(nextButton()->x(), kNextXInArt + FlashTransition::NEXT_SHIFT);
+  EXPECT_EQ(nextButton()->x(), NEXT_X_IN_ART + FlashTransition::NEXT_SHIFT);
 }
 
 TEST_F(TransitionTest, ThumbnailsPreparedWhenTheClipWasCreatedStayHidden) {

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kBlue = 0x3050C0, kRed = 0xD02020, kGreen = 0x20A040;
+constexpr uint32_t BACKDROP_BLUE = 0x3050C0, MARKER_RED = 0xD02020, OTHER_GREEN = 0x20A040;
 
 platform::SymbolDef rectDef(const std::string& name, platform::Rect r, uint32_t color) {
   platform::SymbolDef def;
@@ -40,9 +40,9 @@ platform::SymbolDef rectDef(const std::string& name, platform::Rect r, uint32_t 
 // its top-left corner; its first frame and "EndFrame" show other things.
 std::shared_ptr<platform::SymbolLibrary> screenLibrary() {
   auto library = std::make_shared<platform::SymbolLibrary>();
-  library->add(rectDef("Backdrop", {0, 0, 800, 450}, kBlue));
-  library->add(rectDef("Marker", {0, 0, 100, 100}, kRed));
-  library->add(rectDef("Other", {0, 0, 800, 600}, kGreen));
+  library->add(rectDef("Backdrop", {0, 0, 800, 450}, BACKDROP_BLUE));
+  library->add(rectDef("Marker", {0, 0, 100, 100}, MARKER_RED));
+  library->add(rectDef("Other", {0, 0, 800, 600}, OTHER_GREEN));
   library->add(clipDef("Screen", 3,
                        {{"art", {key(1, {place("Other", "start")}), key(2, {place("Backdrop", "backdrop"),
                                                                            place("Marker", "marker")}),
@@ -175,7 +175,7 @@ void expectColour(std::array<int, 3> actual, uint32_t rgb, const std::string& wh
 
 TEST_F(SaveTest, WritesTheWholeDisplayOnWhiteAsABaselineJpegOfQuality85) {
   auto beyond = std::make_shared<platform::Shape>();
-  beyond->fillRect({600, 500, 200, 100}, kGreen);
+  beyond->fillRect({600, 500, 200, 100}, OTHER_GREEN);
   stage_->addChild(beyond);
   camera_.save(*screen_);
 
@@ -189,10 +189,10 @@ TEST_F(SaveTest, WritesTheWholeDisplayOnWhiteAsABaselineJpegOfQuality85) {
   EXPECT_EQ(layout->quantTables.at(0), testing_support::standardLuminanceTable(85));
   std::optional<testing_support::DecodedJpeg> picture = testing_support::decodeJpeg(jpeg);
   ASSERT_TRUE(picture);
-  expectColour(picture->at(40, 40), kRed, "the clip's print frame");
-  expectColour(picture->at(400, 200), kBlue, "the clip's print frame");
+  expectColour(picture->at(40, 40), MARKER_RED, "the clip's print frame");
+  expectColour(picture->at(400, 200), BACKDROP_BLUE, "the clip's print frame");
   expectColour(picture->at(300, 550), 0xFFFFFF, "nothing drawn");
-  expectColour(picture->at(700, 550), kGreen, "beyond the clip");
+  expectColour(picture->at(700, 550), OTHER_GREEN, "beyond the clip");
 }
 
 TEST_F(SaveTest, ARuntimeBeforeVersion10SavesNothing) {

@@ -18,7 +18,7 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kIconSymbol = "AppIcon";
+constexpr const char* ICON_SYMBOL = "AppIcon";
 
 // The window closed while the library was still loading.
 struct LoadAbandoned {};
@@ -96,7 +96,7 @@ int runWindowed(const CommandLine& cmd, const GameDescription& game, const std::
   DesktopOptions options;
   options.fullscreen = cmd.windowMode == CommandLine::WindowMode::Fullscreen;
   options.ticks = cmd.ticks;
-  if (library->find(kIconSymbol)) options.icon = library->create(kIconSymbol);
+  if (library->find(ICON_SYMBOL)) options.icon = library->create(ICON_SYMBOL);
   AudioSystem::instance().openDevice();
   try {
     DesktopWindow window(runtime, options);

@@ -13,10 +13,10 @@ namespace platform {
 
 namespace {
 
-constexpr double kCell = 200;
-constexpr double kLabelHeight = 28;
-constexpr int kColumns = 5;
-constexpr int kRows = 4;
+constexpr double CELL = 200;
+constexpr double LABEL_HEIGHT = 28;
+constexpr int COLUMNS = 5;
+constexpr int ROWS = 4;
 
 // Scripted symbols expect to be on a stage when they are built, as in the game.
 std::shared_ptr<Stage> stageWith(const DisplayObjectPtr& object) {
@@ -35,13 +35,13 @@ DisplayObjectPtr buildAtFrame(const SymbolLibrary& library, const std::string& s
 DisplayObjectPtr cellFor(const SymbolLibrary& library, const std::string& symbol) {
   auto cell = std::make_shared<Sprite>();
   auto backdrop = std::make_shared<Shape>();
-  backdrop->fillRect({2, 2, kCell - 4, kCell - 4}, 0xF4EEE6);
+  backdrop->fillRect({2, 2, CELL - 4, CELL - 4}, 0xF4EEE6);
   cell->addChild(backdrop);
   DisplayObjectPtr object = buildAtFrame(library, symbol, 1);
   auto holder = std::make_shared<Sprite>();
   holder->addChild(object);
   Rect b = object->getBounds(holder.get());
-  double room = kCell - kLabelHeight - 12;
+  double room = CELL - LABEL_HEIGHT - 12;
   double fit = b.isEmpty() ? 1 : std::min(room / std::max(b.width, b.height), 1.0);
   holder->setScale(fit);
   holder->setPosition({6 + (room - b.width * fit) / 2 - b.x * fit, 6 + (room - b.height * fit) / 2 - b.y * fit});
@@ -51,8 +51,8 @@ DisplayObjectPtr cellFor(const SymbolLibrary& library, const std::string& symbol
   format.size = 12;
   format.align = TextAlign::Center;
   label->setFormat(format);
-  label->setBox(kCell - 8, kLabelHeight);
-  label->setPosition({4, kCell - kLabelHeight - 2});
+  label->setBox(CELL - 8, LABEL_HEIGHT);
+  label->setPosition({4, CELL - LABEL_HEIGHT - 2});
   int frames = 1;
   if (auto* clip = dynamic_cast<MovieClip*>(object.get())) frames = clip->totalFrames();
   label->setText(symbol + (frames > 1 ? " (" + std::to_string(frames) + " frames)" : ""));
@@ -89,7 +89,7 @@ int writeContactSheets(const SymbolLibrary& library, const std::string& folder, 
   std::error_code fault;
   std::filesystem::create_directories(folder, fault);
   const std::vector<std::string> names = library.symbolNames();
-  const size_t perSheet = kColumns * kRows;
+  const size_t perSheet = COLUMNS * ROWS;
   int sheets = 0;
   for (size_t first = 0; first < names.size(); first += perSheet) {
     auto sheet = std::make_shared<Sprite>();
@@ -97,7 +97,7 @@ int writeContactSheets(const SymbolLibrary& library, const std::string& folder, 
       try {
         DisplayObjectPtr cell = cellFor(library, names[i]);
         size_t slot = i - first;
-        cell->setPosition({double(slot % kColumns) * kCell, double(slot / kColumns) * kCell});
+        cell->setPosition({double(slot % COLUMNS) * CELL, double(slot / COLUMNS) * CELL});
         sheet->addChild(cell);
       } catch (const std::exception& e) {
         std::cerr << "contact sheet: symbol '" << names[i] << "': " << e.what() << "\n";
@@ -106,7 +106,7 @@ int writeContactSheets(const SymbolLibrary& library, const std::string& folder, 
     auto stage = stageWith(sheet);
     char file[32];
     std::snprintf(file, sizeof file, "/sheet-%02d.png", ++sheets);
-    int width = static_cast<int>(kColumns * kCell * scale), height = static_cast<int>(kRows * kCell * scale);
+    int width = static_cast<int>(COLUMNS * CELL * scale), height = static_cast<int>(ROWS * CELL * scale);
     if (!savePicture(*stage, width, height, Matrix{scale, 0, 0, scale, 0, 0}, 0xFFFFFFFF, folder + file)) return -1;
   }
   return sheets;

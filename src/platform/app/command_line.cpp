@@ -121,7 +121,7 @@ struct Rule {
   std::string_view other;
 };
 
-constexpr std::array rules{
+constexpr std::array RULES{
     Rule{"--windowed", Rule::Relation::Excludes, "--fullscreen"},
     Rule{"--render-symbol", Rule::Relation::Needs, "--out"},
     Rule{"--out", Rule::Relation::Needs, "--render-symbol"},
@@ -173,7 +173,7 @@ class Parser {
   }
 
   std::optional<std::string> brokenRule() const {
-    for (const Rule& rule : rules) {
+    for (const Rule& rule : RULES) {
       if (!given_.contains(rule.option)) continue;
       bool otherGiven = given_.contains(rule.other);
       if (rule.relation == Rule::Relation::Needs && !otherGiven)

@@ -22,9 +22,9 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kTitle = "Odelia's Big Day";
-constexpr int kIconSize = 64;
-constexpr Uint8 kBars[3] = {0x3B, 0x26, 0x2E};  // a deep rose-brown around the stage
+constexpr const char* TITLE = "Odelia's Big Day";
+constexpr int ICON_SIZE = 64;
+constexpr Uint8 BARS[3] = {0x3B, 0x26, 0x2E};  // a deep rose-brown around the stage
 
 struct SdlVideo {
   SdlVideo() {
@@ -60,12 +60,12 @@ render::RendererPtr openRenderer(SDL_Window* window) {
 void setIcon(SDL_Window* window, const DisplayObject& icon) {
   Rect b = icon.localBounds();
   if (b.isEmpty()) return;
-  BitmapData pixels(kIconSize, kIconSize);
-  double s = kIconSize / std::max(b.width, b.height);
+  BitmapData pixels(ICON_SIZE, ICON_SIZE);
+  double s = ICON_SIZE / std::max(b.width, b.height);
   drawToBitmap(icon, pixels, Matrix{s, 0, 0, s, -b.x * s, -b.y * s});
-  for (int i = 0; i < kIconSize * kIconSize; ++i) pixels.data()[i] = render::unpremultiply(pixels.data()[i]);
-  render::SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32,
-                                                                    kIconSize * 4, SDL_PIXELFORMAT_ARGB8888));
+  for (int i = 0; i < ICON_SIZE * ICON_SIZE; ++i) pixels.data()[i] = render::unpremultiply(pixels.data()[i]);
+  render::SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), ICON_SIZE, ICON_SIZE, 32,
+                                                                    ICON_SIZE * 4, SDL_PIXELFORMAT_ARGB8888));
   if (surface) SDL_SetWindowIcon(window, surface.get());
 }
 
@@ -125,7 +125,7 @@ DesktopWindow::~DesktopWindow() = default;
 void DesktopWindow::Parts::open() {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Stage::WIDTH, Stage::HEIGHT,
+  window.reset(SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Stage::WIDTH, Stage::HEIGHT,
                                 flags));
   if (!window) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window.get(), Stage::WIDTH / 4, Stage::HEIGHT / 4);
@@ -254,7 +254,7 @@ void DesktopWindow::Parts::compose() {
   SDL_GetRendererOutputSize(renderer.get(), &dw, &dh);
   box = Letterbox::fit(dw, dh);
   SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer.get(), kBars[0], kBars[1], kBars[2], 255);
+  SDL_SetRenderDrawColor(renderer.get(), BARS[0], BARS[1], BARS[2], 255);
   SDL_RenderClear(renderer.get());
   compositor->draw(runtime.stage(), box.stageToPixels());
 }

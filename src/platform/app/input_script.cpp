@@ -26,7 +26,7 @@ struct Syntax {
   std::string_view usage;
 };
 
-constexpr std::array syntaxes{
+constexpr std::array SYNTAXES{
     Syntax{"move", Kind::Move, Arguments::Target, "move X Y | move @PATH"},
     Syntax{"press", Kind::Press, Arguments::Target, "press X Y | press @PATH"},
     Syntax{"release", Kind::Release, Arguments::Target, "release X Y | release @PATH"},
@@ -47,11 +47,11 @@ struct LineError {
 };
 
 const Syntax& syntaxFor(std::string_view word) {
-  auto found = std::find_if(syntaxes.begin(), syntaxes.end(),
+  auto found = std::find_if(SYNTAXES.begin(), SYNTAXES.end(),
                             [word](const Syntax& syntax) { return syntax.word == word; });
-  if (found != syntaxes.end()) return *found;
+  if (found != SYNTAXES.end()) return *found;
   std::string known;
-  for (const Syntax& syntax : syntaxes) known += concat({known.empty() ? "" : ", ", syntax.word});
+  for (const Syntax& syntax : SYNTAXES) known += concat({known.empty() ? "" : ", ", syntax.word});
   throw LineError{concat({"unknown action '", word, "' (known: ", known, ")"})};
 }
 
@@ -59,12 +59,12 @@ const Syntax& syntaxFor(std::string_view word) {
 class Words {
  public:
   explicit Words(std::string_view line) {
-    constexpr std::string_view spaces = " \t\r";
-    std::size_t start = line.find_first_not_of(spaces);
+    constexpr std::string_view SPACES = " \t\r";
+    std::size_t start = line.find_first_not_of(SPACES);
     while (start != std::string_view::npos && line[start] != '#') {
-      std::size_t end = std::min(line.find_first_of(spaces, start), line.size());
+      std::size_t end = std::min(line.find_first_of(SPACES, start), line.size());
       words_.push_back(line.substr(start, end - start));
-      start = line.find_first_not_of(spaces, end);
+      start = line.find_first_not_of(SPACES, end);
     }
   }
 
@@ -169,9 +169,9 @@ class LineReader {
 
  private:
   std::uint64_t readTick(Words& words) {
-    constexpr std::string_view expected = "expected 'at TICK' or 'after TICKS' at the start of the line";
-    std::string_view anchor = words.take(expected);
-    if (anchor != "at" && anchor != "after") throw LineError{std::string(expected)};
+    constexpr std::string_view EXPECTED_ANCHOR = "expected 'at TICK' or 'after TICKS' at the start of the line";
+    std::string_view anchor = words.take(EXPECTED_ANCHOR);
+    if (anchor != "at" && anchor != "after") throw LineError{std::string(EXPECTED_ANCHOR)};
     std::string_view count = words.take(concat({"expected a tick count after '", anchor, "'"}));
     std::optional<std::uint64_t> ticks = parseWholeNumber<std::uint64_t>(count);
     if (!ticks) throw LineError{concat({"'", count, "' is not a tick count (a whole number, 0 or more)"})};

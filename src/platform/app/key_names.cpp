@@ -12,7 +12,7 @@ struct NamedKey {
   unsigned code;
 };
 
-constexpr std::array namedKeys{
+constexpr std::array NAMED_KEYS{
     NamedKey{"BACKSPACE", 8}, NamedKey{"TAB", 9},     NamedKey{"ENTER", 13}, NamedKey{"SHIFT", 16},
     NamedKey{"CONTROL", 17},  NamedKey{"ESCAPE", 27}, NamedKey{"SPACE", 32}, NamedKey{"LEFT", 37},
     NamedKey{"UP", 38},       NamedKey{"RIGHT", 39},  NamedKey{"DOWN", 40},  NamedKey{"F1", 112},
@@ -34,9 +34,9 @@ std::optional<unsigned> letterOrDigitKey(char character) {
 
 std::optional<unsigned> keyCodeForName(std::string_view name) {
   if (name.size() == 1) return letterOrDigitKey(name.front());
-  auto found = std::find_if(namedKeys.begin(), namedKeys.end(),
+  auto found = std::find_if(NAMED_KEYS.begin(), NAMED_KEYS.end(),
                             [name](const NamedKey& key) { return key.name == name; });
-  if (found == namedKeys.end()) return std::nullopt;
+  if (found == NAMED_KEYS.end()) return std::nullopt;
   return found->code;
 }
 

@@ -48,10 +48,10 @@ std::optional<Point> pointOnObject(const InputRouter& router, const DisplayObjec
   Rect r = object.getBounds(nullptr);
   Point centre{r.x + r.width / 2, r.y + r.height / 2};
   if (targetsInside(router, object, centre)) return centre;
-  constexpr int kSteps = 16;
-  for (int j = 1; j < kSteps; ++j)
-    for (int i = 1; i < kSteps; ++i) {
-      Point p{r.x + r.width * i / kSteps, r.y + r.height * j / kSteps};
+  constexpr int STEPS = 16;
+  for (int j = 1; j < STEPS; ++j)
+    for (int i = 1; i < STEPS; ++i) {
+      Point p{r.x + r.width * i / STEPS, r.y + r.height * j / STEPS};
       if (targetsInside(router, object, p)) return p;
     }
   return std::nullopt;

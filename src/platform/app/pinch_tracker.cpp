@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 // Below this separation on one axis (stage units) that axis's ratio is too jumpy to use; the
 // pinch's overall ratio stands in for it.
-constexpr double kMinAxisSpread = 20;
+constexpr double MIN_AXIS_SPREAD = 20;
 }  // namespace
 
 std::optional<PinchTracker::Spread> PinchTracker::spread() const {
@@ -23,7 +23,7 @@ Point PinchTracker::centre() const {
 }
 
 double PinchTracker::axisScale(double now, double before, double uniform) const {
-  if (now < kMinAxisSpread || before < kMinAxisSpread) return uniform;
+  if (now < MIN_AXIS_SPREAD || before < MIN_AXIS_SPREAD) return uniform;
   return now / before;
 }
 

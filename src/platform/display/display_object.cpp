@@ -9,8 +9,8 @@
 namespace platform {
 
 namespace {
-constexpr double kDegToRad = std::numbers::pi / 180.0;
-const PropertyValue kNoProperty;
+constexpr double DEG_TO_RAD = std::numbers::pi / 180.0;
+const PropertyValue NO_PROPERTY;
 
 // Brings degrees into (-180, 180], as the platform reports rotation.
 double normaliseRotation(double degrees) {
@@ -79,7 +79,7 @@ void DisplayObject::setHeight(double v) {
 }
 
 Matrix DisplayObject::matrix() const {
-  double r = rotation_ * kDegToRad;
+  double r = rotation_ * DEG_TO_RAD;
   double cs = std::cos(r), sn = std::sin(r);
   return {cs * scaleX_, sn * scaleX_, -sn * scaleY_, cs * scaleY_, x_, y_};
 }
@@ -91,7 +91,7 @@ void DisplayObject::setMatrix(const Matrix& m) {
   y_ = m.ty;
   scaleX_ = sx;
   scaleY_ = sy;
-  rotation_ = normaliseRotation(std::atan2(m.b, m.a) / kDegToRad);
+  rotation_ = normaliseRotation(std::atan2(m.b, m.a) / DEG_TO_RAD);
   touchAncestors();
 }
 
@@ -146,7 +146,7 @@ void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
 
 const PropertyValue& DisplayObject::property(const std::string& name) const {
   auto it = properties_.find(name);
-  return it == properties_.end() ? kNoProperty : it->second;
+  return it == properties_.end() ? NO_PROPERTY : it->second;
 }
 
 void DisplayObject::setProperty(const std::string& name, PropertyValue value) {

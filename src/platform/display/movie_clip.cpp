@@ -23,7 +23,7 @@ struct MovieClip::Wanted {
 
 namespace {
 
-const std::vector<FrameLabel> kNoLabels;
+const std::vector<FrameLabel> NO_LABELS;
 
 // The same instance across keyframes: same name and symbol, or for unnamed instances the same
 // symbol at the same place among the keyframe's unnamed instances of that symbol.
@@ -56,7 +56,7 @@ double lerpDegrees(double a, double b, double t) {
   return a + delta * t;
 }
 
-constexpr int kDepthsPerLayer = 10000;
+constexpr int DEPTHS_PER_LAYER = 10000;
 
 }  // namespace
 
@@ -65,7 +65,7 @@ MovieClip::~MovieClip() = default;
 
 int MovieClip::totalFrames() const { return def_ ? std::max(1, def_->timeline.totalFrames) : 1; }
 
-const std::vector<FrameLabel>& MovieClip::labels() const { return def_ ? def_->timeline.labels : kNoLabels; }
+const std::vector<FrameLabel>& MovieClip::labels() const { return def_ ? def_->timeline.labels : NO_LABELS; }
 
 std::optional<int> MovieClip::frameOfLabel(const std::string& label) const {
   for (const FrameLabel& l : labels())
@@ -193,7 +193,7 @@ std::vector<MovieClip::Wanted> MovieClip::wantedOn(int frame) const {
     const Keyframe& key = keys[ki];
     for (size_t pi = 0; pi < key.placements.size(); ++pi) {
       Wanted w{int(li), int(ki), &key.placements[pi], nullptr, 0, identityOf(key, pi), 0,
-               int(li) * kDepthsPerLayer + int(pi)};
+               int(li) * DEPTHS_PER_LAYER + int(pi)};
       w.spanStart = spanStartOf(layers[li], ki, w.identity);
       if (!key.tweenEase.empty() && ki + 1 < keys.size()) {
         const Keyframe& next = keys[ki + 1];

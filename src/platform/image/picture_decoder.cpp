@@ -10,8 +10,8 @@ namespace platform {
 
 namespace {
 
-constexpr unsigned char kPngMagic[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr unsigned char kJpegMagic[] = {0xFF, 0xD8, 0xFF};
+constexpr unsigned char PNG_MAGIC[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr unsigned char JPEG_MAGIC[] = {0xFF, 0xD8, 0xFF};
 
 template <size_t N>
 bool startsWith(std::string_view bytes, const unsigned char (&magic)[N]) {
@@ -76,8 +76,8 @@ DecodedPicture decodeJpeg(std::string_view bytes, const PictureLimits& limits) {
 
 DecodedPicture decodePicture(std::string_view bytes, const PictureLimits& limits) {
   if (bytes.size() > limits.maxBytes) return {nullptr, "the picture is larger than allowed"};
-  if (startsWith(bytes, kPngMagic)) return decodePng(bytes, limits);
-  if (startsWith(bytes, kJpegMagic)) return decodeJpeg(bytes, limits);
+  if (startsWith(bytes, PNG_MAGIC)) return decodePng(bytes, limits);
+  if (startsWith(bytes, JPEG_MAGIC)) return decodeJpeg(bytes, limits);
   return {nullptr, "not a PNG or JPEG picture"};
 }
 

@@ -11,7 +11,7 @@ namespace platform::net {
 
 namespace {
 
-constexpr const char* kProtocols = "http,https";
+constexpr const char* PROTOCOLS = "http,https";
 
 HttpResult failure(std::string error) {
   HttpResult result;
@@ -104,8 +104,8 @@ HttpSession::TransferId HttpSession::start(const std::string& address, HttpCallb
   transfer->maxBytes = settings.maxBytes;
   CURL* easy = transfer->easy.get();
   curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols);
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, PROTOCOLS);
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, PROTOCOLS);
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(settings.maxRedirects));
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);

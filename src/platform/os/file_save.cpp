@@ -21,7 +21,7 @@ class TemporaryFile {
   explicit TemporaryFile(const std::filesystem::path& target) {
     std::string stem = (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid())))
                            .string();
-    for (int attempt = 0; attempt < kAttempts && fd_ < 0; ++attempt) {
+    for (int attempt = 0; attempt < ATTEMPTS && fd_ < 0; ++attempt) {
       std::string name = stem + "." + std::to_string(attempt);
       fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ >= 0) path_ = name;
@@ -59,7 +59,7 @@ class TemporaryFile {
   }
 
  private:
-  static constexpr int kAttempts = 100;
+  static constexpr int ATTEMPTS = 100;
   int fd_ = -1;
   std::string path_;
   bool committed_ = false;

@@ -15,13 +15,13 @@ namespace platform::print {
 
 namespace {
 
-constexpr int kConnectMilliseconds = 5000;
-constexpr double kRequestSeconds = 20;
+constexpr int CONNECT_MILLISECONDS = 5000;
+constexpr double REQUEST_SECONDS = 20;
 // IPP orientation-requested values.
-constexpr int kLandscape = 4;
-constexpr int kReverseLandscape = 5;
+constexpr int LANDSCAPE = 4;
+constexpr int REVERSE_LANDSCAPE = 5;
 // Paper when a printer names none.
-constexpr const char* kFallbackMedia = "iso_a4_210x297mm";
+constexpr const char* FALLBACK_MEDIA = "iso_a4_210x297mm";
 
 struct CupsDeleter {
   void operator()(http_t* http) const { httpClose(http); }
@@ -37,8 +37,8 @@ std::string lastError() { return cupsLastErrorString() ? cupsLastErrorString() :
 // A connection to the server whose requests give up after a while instead of hanging.
 HttpPtr connectToServer() {
   HttpPtr http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                            kConnectMilliseconds, nullptr));
-  if (http) httpSetTimeout(http.get(), kRequestSeconds, nullptr, nullptr);
+                            CONNECT_MILLISECONDS, nullptr));
+  if (http) httpSetTimeout(http.get(), REQUEST_SECONDS, nullptr, nullptr);
   return http;
 }
 
@@ -53,11 +53,11 @@ int hundredthsOfMmFromPoints(double value) { return static_cast<int>(std::lround
 PageSetup pageOf(const cups_dest_t& dest) {
   const char* mediaName = cupsGetOption("media", dest.num_options, dest.options);
   pwg_media_t* media = mediaName ? pwgMediaForPWG(mediaName) : nullptr;
-  if (!media) media = pwgMediaForPWG(kFallbackMedia);
+  if (!media) media = pwgMediaForPWG(FALLBACK_MEDIA);
   const char* orientation = cupsGetOption("orientation-requested", dest.num_options, dest.options);
   int requested = orientation ? std::atoi(orientation) : 0;
   PageSetup page;
-  page.portrait = requested != kLandscape && requested != kReverseLandscape;
+  page.portrait = requested != LANDSCAPE && requested != REVERSE_LANDSCAPE;
   double shortSide = pointsFromHundredthsOfMm(std::min(media->width, media->length));
   double longSide = pointsFromHundredthsOfMm(std::max(media->width, media->length));
   page.width = page.portrait ? shortSide : longSide;

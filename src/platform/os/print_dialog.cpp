@@ -44,10 +44,10 @@ void addQueueOptions(GtkPrintSettings* settings, PrintTarget& target) {
   gtk_print_settings_foreach(
       settings,
       [](const gchar* key, const gchar* value, gpointer data) {
-        constexpr std::string_view prefix = "cups-";
+        constexpr std::string_view PREFIX = "cups-";
         std::string_view name(key);
-        if (name.starts_with(prefix))
-          (*static_cast<std::map<std::string, std::string>*>(data))[std::string(name.substr(prefix.size()))] = value;
+        if (name.starts_with(PREFIX))
+          (*static_cast<std::map<std::string, std::string>*>(data))[std::string(name.substr(PREFIX.size()))] = value;
       },
       &target.options);
 }

@@ -18,9 +18,9 @@ namespace platform {
 namespace {
 
 // Pages are drawn at this resolution, within a cap on the picture's longer side.
-constexpr double kDotsPerInch = 200;
-constexpr double kPointsPerInch = 72;
-constexpr int kMaxPictureSide = 4096;
+constexpr double DOTS_PER_INCH = 200;
+constexpr double POINTS_PER_INCH = 72;
+constexpr int MAX_PICTURE_SIDE = 4096;
 
 // The object's own scale and rotation, without its position.
 Matrix turnAndScale(const DisplayObject& object) {
@@ -32,9 +32,9 @@ Matrix turnAndScale(const DisplayObject& object) {
 // The picture's pixels per unit of the object's area.
 double pictureResolution(const Matrix& toPage, const Rect& area) {
   double stretch = std::max(std::hypot(toPage.a, toPage.b), std::hypot(toPage.c, toPage.d));
-  double resolution = stretch * kDotsPerInch / kPointsPerInch;
+  double resolution = stretch * DOTS_PER_INCH / POINTS_PER_INCH;
   double longest = std::max(area.width, area.height) * resolution;
-  return longest > kMaxPictureSide ? resolution * kMaxPictureSide / longest : resolution;
+  return longest > MAX_PICTURE_SIDE ? resolution * MAX_PICTURE_SIDE / longest : resolution;
 }
 
 }  // namespace

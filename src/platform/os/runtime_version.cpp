@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 
 // The level of the runtime's interface; the numbers after it are the build's own version.
-constexpr const char* kInterfaceLevel = "10";
+constexpr const char* INTERFACE_LEVEL = "10";
 
 constexpr const char* systemWord() {
 #if defined(_WIN32)
@@ -28,7 +28,7 @@ std::string runtimeVersionText() {
   if (!overridden.empty()) return overridden;
   std::string build = ODELIA_VERSION;
   std::replace(build.begin(), build.end(), '.', ',');
-  return std::string(systemWord()) + " " + kInterfaceLevel + "," + build;
+  return std::string(systemWord()) + " " + INTERFACE_LEVEL + "," + build;
 }
 
 }  // namespace platform

@@ -17,7 +17,7 @@ namespace {
 
 // What an address must begin with; something must follow.
 // "fb://profile/" is the social network app's link to a page.
-constexpr std::array<std::string_view, 4> kAllowedPrefixes{"http://", "https://", "mailto:", "fb://profile/"};
+constexpr std::array<std::string_view, 4> ALLOWED_PREFIXES{"http://", "https://", "mailto:", "fb://profile/"};
 
 bool isPrintableAscii(char c) { return c > ' ' && c < 0x7F; }
 
@@ -60,7 +60,7 @@ UrlOpener& currentOpener() { return Context::current().service<OpenerSetting>().
 bool isAllowedUrl(const std::string& address) {
   if (address.empty() || address.front() == '-') return false;
   if (!std::all_of(address.begin(), address.end(), isPrintableAscii)) return false;
-  return std::any_of(kAllowedPrefixes.begin(), kAllowedPrefixes.end(), [&](std::string_view prefix) {
+  return std::any_of(ALLOWED_PREFIXES.begin(), ALLOWED_PREFIXES.end(), [&](std::string_view prefix) {
     return address.size() > prefix.size() && startsWithIgnoringCase(address, prefix);
   });
 }

@@ -31,10 +31,10 @@ namespace platform {
 
 class Compositor {
  public:
-  static constexpr size_t kDefaultCacheBytes = size_t(64) << 20;
+  static constexpr size_t DEFAULT_CACHE_BYTES = size_t(64) << 20;
 
   // The renderer must outlive the compositor; its name says whether rotation is baked.
-  explicit Compositor(SDL_Renderer* renderer, size_t cacheBytes = kDefaultCacheBytes);
+  explicit Compositor(SDL_Renderer* renderer, size_t cacheBytes = DEFAULT_CACHE_BYTES);
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
 

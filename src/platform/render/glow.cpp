@@ -10,15 +10,15 @@ namespace platform::render {
 
 namespace {
 
-constexpr int kMaxPasses = 15;
-constexpr double kMaxRadius = 255;
+constexpr int MAX_PASSES = 15;
+constexpr double MAX_RADIUS = 255;
 
-int passesOf(const GlowFilter& filter) { return std::clamp(filter.quality, 1, kMaxPasses); }
+int passesOf(const GlowFilter& filter) { return std::clamp(filter.quality, 1, MAX_PASSES); }
 
 // A box of `blur` pixels spans the pixel and `radius` pixels on each side.
 int radiusOf(double blur, double pixelsPerUnit) {
   double r = blur * pixelsPerUnit / 2;
-  return std::isfinite(r) ? int(std::lround(std::clamp(r, 0.0, kMaxRadius))) : 0;
+  return std::isfinite(r) ? int(std::lround(std::clamp(r, 0.0, MAX_RADIUS))) : 0;
 }
 
 // One box pass along a line of `count` values `step` apart; values past the ends repeat the

@@ -11,14 +11,14 @@ namespace platform::render {
 
 namespace {
 
-constexpr double kTolerance = 1e-6;
+constexpr double TOLERANCE = 1e-6;
 // The largest on-screen side of a tile given to the software triangle filler. Its texel
 // arithmetic (a texel coordinate times eight times the triangle's area in pixels) then stays
 // within 32 bits for textures up to 16384 pixels wide.
-constexpr double kTileSpan = 128;
+constexpr double TILE_SPAN = 128;
 // More tiles than this are not drawn: only a transform that flattens art to a sliver at a huge
 // zoom asks for them.
-constexpr double kMaxTiles = 1 << 16;
+constexpr double MAX_TILES = 1 << 16;
 
 bool isSoftware(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
@@ -28,8 +28,8 @@ bool isSoftware(SDL_Renderer* renderer) {
 // A quad that shows its texture pixel for pixel (mirrored or not), put on whole pixels: the
 // software renderer then copies the texture instead of resampling it.
 Matrix onWholePixels(const Matrix& m) {
-  if (std::abs(std::abs(m.a) - 1) > kTolerance || std::abs(std::abs(m.d) - 1) > kTolerance ||
-      std::abs(m.b) > kTolerance || std::abs(m.c) > kTolerance)
+  if (std::abs(std::abs(m.a) - 1) > TOLERANCE || std::abs(std::abs(m.d) - 1) > TOLERANCE ||
+      std::abs(m.b) > TOLERANCE || std::abs(m.c) > TOLERANCE)
     return m;
   return {std::round(m.a), 0, 0, std::round(m.d), std::round(m.tx), std::round(m.ty)};
 }
@@ -45,7 +45,7 @@ struct CopyForm {
 std::optional<CopyForm> copyFormOf(const Matrix& m) {
   double scaleX = std::hypot(m.a, m.b), scaleY = std::hypot(m.c, m.d);
   if (!(scaleX > 0 && scaleY > 0 && std::isfinite(scaleX * scaleY))) return std::nullopt;
-  if (std::abs(m.a * m.c + m.b * m.d) > kTolerance * scaleX * scaleY) return std::nullopt;  // skewed
+  if (std::abs(m.a * m.c + m.b * m.d) > TOLERANCE * scaleX * scaleY) return std::nullopt;  // skewed
   bool mirrored = m.determinant() < 0;
   // Where the texture's x axis points once reversed by the mirror.
   double x = mirrored ? -m.a : m.a, y = mirrored ? -m.b : m.b;
@@ -99,13 +99,13 @@ bool QuadDrawer::drawTriangles(SDL_Texture* texture, int width, int height, cons
     Point p = toScreen.apply({corners[i].x, corners[i].y});
     vertices[i] = {{float(p.x), float(p.y)}, color, texels[i]};
   }
-  static constexpr int kTriangles[6] = {0, 1, 2, 2, 3, 0};
-  return SDL_RenderGeometry(renderer_, texture, vertices, 4, kTriangles, 6) == 0;
+  static constexpr int TRIANGLES[6] = {0, 1, 2, 2, 3, 0};
+  return SDL_RenderGeometry(renderer_, texture, vertices, 4, TRIANGLES, 6) == 0;
 }
 
 bool QuadDrawer::copy(SDL_Texture* texture, int width, int height, const Matrix& toScreen, const Rect& visible) const {
   CopyForm form = *copyFormOf(toScreen);
-  if (toScreen.a > 0 && toScreen.d > 0 && std::abs(toScreen.b) < kTolerance && std::abs(toScreen.c) < kTolerance) {
+  if (toScreen.a > 0 && toScreen.d > 0 && std::abs(toScreen.b) < TOLERANCE && std::abs(toScreen.c) < TOLERANCE) {
     Point topLeft = toScreen.apply({0, 0}), bottomRight = toScreen.apply({double(width), double(height)});
     SDL_FRect target{float(topLeft.x), float(topLeft.y), float(bottomRight.x) - float(topLeft.x),
                      float(bottomRight.y) - float(topLeft.y)};
@@ -135,11 +135,11 @@ bool QuadDrawer::drawTiles(SDL_Texture* texture, int width, int height, const Ma
   double reach = std::max(std::abs(toScreen.a) + std::abs(toScreen.c), std::abs(toScreen.b) + std::abs(toScreen.d));
   if (shown.isEmpty() || !(reach > 0) || !std::isfinite(reach)) return true;
   // Texels per tile side, whole ones unless a single texel spans more than a tile may.
-  double step = kTileSpan / reach;
+  double step = TILE_SPAN / reach;
   bool wholeTexels = step >= 1;
   if (wholeTexels) step = std::floor(step);
   const double left = std::floor(shown.left() / step) * step, top = std::floor(shown.top() / step) * step;
-  if (std::ceil((shown.right() - left) / step) * std::ceil((shown.bottom() - top) / step) > kMaxTiles) return true;
+  if (std::ceil((shown.right() - left) / step) * std::ceil((shown.bottom() - top) / step) > MAX_TILES) return true;
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   for (double v0 = top; v0 < shown.bottom(); v0 += step)

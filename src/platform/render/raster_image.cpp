@@ -9,9 +9,9 @@
 namespace platform::render {
 
 namespace {
-constexpr int kMargin = 1;
+constexpr int MARGIN = 1;
 // Bounds beyond this many pixels from the origin are not drawn (they are a fault, not art).
-constexpr double kFarthestPixel = 1 << 24;
+constexpr double FARTHEST_PIXEL = 1 << 24;
 
 // The whole pixels from (l, t) to (r, b) in the basis's pixels, the basis scaled down first
 // when they would make too large a picture.
@@ -19,20 +19,20 @@ RasterGeometry coverEdges(double l, double t, double r, double b, Matrix basis) 
   RasterGeometry g;
   if (!(r > l && b > t) || !std::isfinite(basis.determinant()) || basis.determinant() == 0) return g;
   double largest = std::max(r - l, b - t);
-  double limit = RasterGeometry::kMaxSide - 2 * kMargin - 1;
+  double limit = RasterGeometry::MAX_SIDE - 2 * MARGIN - 1;
   if (largest > limit) {
     double shrink = limit / largest;
     basis = {basis.a * shrink, basis.b * shrink, basis.c * shrink, basis.d * shrink};
     l *= shrink, t *= shrink, r *= shrink, b *= shrink;
   }
   l = std::floor(l), t = std::floor(t), r = std::ceil(r), b = std::ceil(b);
-  if (!(std::abs(l) < kFarthestPixel && std::abs(t) < kFarthestPixel && std::abs(r) < kFarthestPixel &&
-        std::abs(b) < kFarthestPixel))
+  if (!(std::abs(l) < FARTHEST_PIXEL && std::abs(t) < FARTHEST_PIXEL && std::abs(r) < FARTHEST_PIXEL &&
+        std::abs(b) < FARTHEST_PIXEL))
     return g;
-  g.left = int(l) - kMargin;
-  g.top = int(t) - kMargin;
-  g.width = int(r - l) + 2 * kMargin;
-  g.height = int(b - t) + 2 * kMargin;
+  g.left = int(l) - MARGIN;
+  g.top = int(t) - MARGIN;
+  g.width = int(r - l) + 2 * MARGIN;
+  g.height = int(b - t) + 2 * MARGIN;
   g.basis = basis;
   return g;
 }

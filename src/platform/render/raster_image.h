@@ -34,7 +34,7 @@ inline bool isUpright(const Matrix& m) { return std::abs(m.b) < 1e-9 && std::abs
 // smooth when the picture is turned or stretched. Pixel (0, 0) of the raster is pixel
 // (left, top) of the object drawn through the basis from its origin.
 struct RasterGeometry {
-  static constexpr int kMaxSide = 4096;  // larger pictures are made at a lower scale
+  static constexpr int MAX_SIDE = 4096;  // larger pictures are made at a lower scale
   int left = 0, top = 0;
   int width = 0, height = 0;
   Matrix basis{0, 0, 0, 0, 0, 0};

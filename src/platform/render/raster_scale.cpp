@@ -11,7 +11,7 @@ bool RasterScalePolicy::shouldRedo(const RasterForm& wanted, bool canWait) {
     }
     if (wanted.width > 2 * current_.width || wanted.height > 2 * current_.height) return true;
   }
-  if (wanted == candidate_) return ++heldTicks_ >= kSettleTicks;
+  if (wanted == candidate_) return ++heldTicks_ >= SETTLE_TICKS;
   candidate_ = wanted;
   heldTicks_ = 1;
   return false;

@@ -23,7 +23,7 @@ struct RasterForm {
 
 class RasterScalePolicy {
  public:
-  static constexpr int kSettleTicks = 3;
+  static constexpr int SETTLE_TICKS = 3;
   // Called once per drawn tick with the form the object would be rasterised at now; true when
   // the raster should be redone in that form. The first raster is made at once, unless the
   // object can be drawn from another picture meanwhile (`canWait`): then it too waits for the

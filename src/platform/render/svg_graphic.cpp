@@ -21,15 +21,15 @@ namespace platform {
 namespace {
 
 // Pointer tests find geometry whatever its opacity: an invisible fill is a hit area.
-constexpr const char* kOpaqueStyle = "* { opacity: 1 !important; fill-opacity: 1 !important; "
+constexpr const char* OPAQUE_STYLE = "* { opacity: 1 !important; fill-opacity: 1 !important; "
                                      "stroke-opacity: 1 !important; }";
 // Hit masks are drawn at one pixel per unit, coarser for very large artwork.
-constexpr double kMaxHitMaskSide = 2048;
+constexpr double MAX_HIT_MASK_SIDE = 2048;
 // Documents drawn upright first (see SvgGraphic::paint) are drawn at this many times their
 // on-screen scale, then filtered down as they are turned into place...
-constexpr double kUprightOversampling = 2;
+constexpr double UPRIGHT_OVERSAMPLING = 2;
 // ...in a picture no larger than this on a side.
-constexpr double kMaxUprightSide = 4096;
+constexpr double MAX_UPRIGHT_SIDE = 4096;
 
 uint64_t fnv1a(const std::string& bytes) {
   uint64_t hash = 14695981039346656037ull;
@@ -84,7 +84,7 @@ bool isUprightScale(const cairo_matrix_t& m) {
 class HitMask {
  public:
   HitMask(RsvgHandle* handle, const Rect& box) : box_(box) {
-    unitsPerPixel_ = std::max(1.0, std::max(box.width, box.height) / kMaxHitMaskSide);
+    unitsPerPixel_ = std::max(1.0, std::max(box.width, box.height) / MAX_HIT_MASK_SIDE);
     width_ = int(std::ceil(box.width / unitsPerPixel_));
     height_ = int(std::ceil(box.height / unitsPerPixel_));
     render::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A8, width_, height_));
@@ -161,10 +161,10 @@ class SvgGraphic : public Graphic {
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     Rect shown = box_.intersected({x1, y1, x2 - x1, y2 - y1});
     if (shown.isEmpty()) return;
-    double scaleX = std::hypot(toTarget.xx, toTarget.yx) * kUprightOversampling;
-    double scaleY = std::hypot(toTarget.xy, toTarget.yy) * kUprightOversampling;
+    double scaleX = std::hypot(toTarget.xx, toTarget.yx) * UPRIGHT_OVERSAMPLING;
+    double scaleY = std::hypot(toTarget.xy, toTarget.yy) * UPRIGHT_OVERSAMPLING;
     if (!(scaleX > 0 && scaleY > 0 && std::isfinite(scaleX * scaleY))) return;
-    double shrink = std::min(1.0, kMaxUprightSide / std::max(shown.width * scaleX, shown.height * scaleY));
+    double shrink = std::min(1.0, MAX_UPRIGHT_SIDE / std::max(shown.width * scaleX, shown.height * scaleY));
     scaleX *= shrink, scaleY *= shrink;
     double left = std::floor(shown.left() * scaleX), top = std::floor(shown.top() * scaleY);
     int width = int(std::ceil(shown.right() * scaleX) - left), height = int(std::ceil(shown.bottom() * scaleY) - top);
@@ -189,8 +189,8 @@ class SvgGraphic : public Graphic {
   render::GObjectPtr<RsvgHandle> opaqueHandle() const {
     render::GObjectPtr<RsvgHandle> handle = parseSvg(document_, sourceName_);
     GError* raw = nullptr;
-    if (!rsvg_handle_set_stylesheet(handle.get(), reinterpret_cast<const guint8*>(kOpaqueStyle),
-                                    std::char_traits<char>::length(kOpaqueStyle), &raw)) {
+    if (!rsvg_handle_set_stylesheet(handle.get(), reinterpret_cast<const guint8*>(OPAQUE_STYLE),
+                                    std::char_traits<char>::length(OPAQUE_STYLE), &raw)) {
       render::GErrorPtr error(raw);
       Trace::write("svg: hit style refused for " + sourceName_ + ": " + (error ? error->message : "unknown fault"));
     }

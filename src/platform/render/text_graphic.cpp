@@ -16,7 +16,7 @@ namespace platform {
 
 namespace {
 
-constexpr double kGutter = 2;
+constexpr double GUTTER = 2;
 
 double alignmentFactor(TextAlign align) {
   switch (align) {
@@ -67,7 +67,7 @@ class TextGraphic : public Graphic {
     cairo_t* cr = context.cairo;
     render::GObjectPtr<PangoContext> pango = scaleIndependentContext(cr);
     render::GObjectPtr<PangoLayout> layout = makeLayout(pango.get());
-    double offsetX = kGutter;
+    double offsetX = GUTTER;
     if (!wordWrap_) {
       PangoRectangle logical;
       pango_layout_get_extents(layout.get(), nullptr, &logical);
@@ -78,13 +78,13 @@ class TextGraphic : public Graphic {
     cairo_rectangle(cr, 0, 0, width_, height_);
     cairo_clip(cr);
     render::setSourceColor(cr, format_.color, 1);
-    cairo_move_to(cr, offsetX, kGutter);
+    cairo_move_to(cr, offsetX, GUTTER);
     pango_cairo_show_layout(cr, layout.get());
     cairo_restore(cr);
   }
 
  private:
-  double innerWidth() const { return std::max(width_ - 2 * kGutter, 0.0); }
+  double innerWidth() const { return std::max(width_ - 2 * GUTTER, 0.0); }
 
   render::GObjectPtr<PangoLayout> makeLayout(PangoContext* pango) const {
     render::GObjectPtr<PangoLayout> layout(pango_layout_new(pango));

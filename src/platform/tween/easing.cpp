@@ -11,8 +11,8 @@ namespace platform {
 namespace {
 
 // The classic overshoot of the back curves, and the larger one that their in-out form uses.
-constexpr double kBackOvershoot = 1.70158;
-constexpr double kBackInOutOvershoot = kBackOvershoot * 1.525;
+constexpr double BACK_OVERSHOOT = 1.70158;
+constexpr double BACK_IN_OUT_OVERSHOOT = BACK_OVERSHOOT * 1.525;
 
 // Every out curve mirrors its in curve in time and value; every in-out curve runs the in curve over the
 // first half and its mirror over the second.
@@ -27,9 +27,9 @@ double inThenOut(double t) {
 }
 
 double backInWith(double t, double overshoot) { return t * t * ((overshoot + 1) * t - overshoot); }
-double backInStrong(double t) { return backInWith(t, kBackInOutOvershoot); }
+double backInStrong(double t) { return backInWith(t, BACK_IN_OUT_OVERSHOOT); }
 
-constexpr std::array<std::pair<std::string_view, Ease>, 16> kEasesByName{{
+constexpr std::array<std::pair<std::string_view, Ease>, 16> EASES_BY_NAME{{
     {"linear", easing::linear},
     {"quadIn", easing::quadIn},
     {"quadOut", easing::quadOut},
@@ -62,25 +62,25 @@ double cubicIn(double t) { return t * t * t; }
 double cubicOut(double t) { return mirrored<cubicIn>(t); }
 double cubicInOut(double t) { return inThenOut<cubicIn>(t); }
 
-double backIn(double t) { return backInWith(t, kBackOvershoot); }
+double backIn(double t) { return backInWith(t, BACK_OVERSHOOT); }
 double backOut(double t) { return mirrored<backIn>(t); }
 double backInOut(double t) { return inThenOut<backInStrong>(t); }
 
 // Four parabolic arcs of falling height, the last landing at 1.
 double bounceOut(double t) {
-  constexpr double k = 7.5625;
-  constexpr double span = 2.75;
-  if (t < 1 / span) return k * t * t;
-  if (t < 2 / span) {
-    t -= 1.5 / span;
-    return k * t * t + 0.75;
+  constexpr double BOUNCE_FACTOR = 7.5625;
+  constexpr double BOUNCE_SPAN = 2.75;
+  if (t < 1 / BOUNCE_SPAN) return BOUNCE_FACTOR * t * t;
+  if (t < 2 / BOUNCE_SPAN) {
+    t -= 1.5 / BOUNCE_SPAN;
+    return BOUNCE_FACTOR * t * t + 0.75;
   }
-  if (t < 2.5 / span) {
-    t -= 2.25 / span;
-    return k * t * t + 0.9375;
+  if (t < 2.5 / BOUNCE_SPAN) {
+    t -= 2.25 / BOUNCE_SPAN;
+    return BOUNCE_FACTOR * t * t + 0.9375;
   }
-  t -= 2.625 / span;
-  return k * t * t + 0.984375;
+  t -= 2.625 / BOUNCE_SPAN;
+  return BOUNCE_FACTOR * t * t + 0.984375;
 }
 double bounceIn(double t) { return mirrored<bounceOut>(t); }
 double bounceInOut(double t) { return inThenOut<bounceIn>(t); }
@@ -92,9 +92,9 @@ double sineInOut(double t) { return inThenOut<sineIn>(t); }
 }  // namespace easing
 
 Ease easeByName(std::string_view name) {
-  auto found = std::find_if(kEasesByName.begin(), kEasesByName.end(),
+  auto found = std::find_if(EASES_BY_NAME.begin(), EASES_BY_NAME.end(),
                             [name](const auto& entry) { return entry.first == name; });
-  return found == kEasesByName.end() ? nullptr : found->second;
+  return found == EASES_BY_NAME.end() ? nullptr : found->second;
 }
 
 double applyEase(Ease ease, double progress) {

@@ -15,7 +15,7 @@ namespace {
 
 // Clock times this close are the same instant: sums of 1/30 s ticks drift by far less, so a 0.5 s tween
 // ends on exactly its 15th tick.
-constexpr double kSameInstant = 1e-6;
+constexpr double SAME_INSTANT = 1e-6;
 
 double secondsOrZero(double seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0; }
 
@@ -248,13 +248,13 @@ void Tween::begin() {
 
 void Tween::step(double now) {
   if (phase_ == Phase::Waiting) {
-    if (now < startTime_ - kSameInstant) return;
+    if (now < startTime_ - SAME_INSTANT) return;
     begin();
   }
   if (!startValuesKnown_) readStartValues();
   double elapsed = now - startTime_;
   double total = (repeat_ + 1) * duration_ + repeat_ * repeatDelay_;
-  if (repeat_ >= 0 && elapsed >= total - kSameInstant) {
+  if (repeat_ >= 0 && elapsed >= total - SAME_INSTANT) {
     complete();
     return;
   }
@@ -296,7 +296,7 @@ void Tween::render(double ratio) {
 // of a yoyo, held at the cycle's end during a repeat delay.
 double Tween::ratioAt(double elapsed) const {
   double period = duration_ + repeatDelay_;
-  double cycle = std::floor((elapsed + kSameInstant) / period);
+  double cycle = std::floor((elapsed + SAME_INSTANT) / period);
   double intoCycle = std::max(0.0, elapsed - cycle * period);
   double fraction = duration_ > 0 ? std::min(intoCycle / duration_, 1.0) : 1;
   bool backwards = yoyo_ && std::fmod(cycle, 2) == 1;

@@ -10,15 +10,15 @@ using namespace testing_support;
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFE02020, kBlue = 0xFF2040C0, kWhite = 0xFFFFFFFF;
+constexpr uint32_t LEFT_RED = 0xFFE02020, LOWER_BLUE = 0xFF2040C0, WHITE = 0xFFFFFFFF;
 
 // A white bitmap with a red left half and a blue bottom-right quarter.
 platform::BitmapData quarters(int width, int height) {
-  platform::BitmapData bitmap(width, height, kWhite);
+  platform::BitmapData bitmap(width, height, WHITE);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      if (x < width / 2) bitmap.setPixel(x, y, kRed);
-      else if (y >= height / 2) bitmap.setPixel(x, y, kBlue);
+      if (x < width / 2) bitmap.setPixel(x, y, LEFT_RED);
+      else if (y >= height / 2) bitmap.setPixel(x, y, LOWER_BLUE);
   return bitmap;
 }
 
@@ -47,7 +47,7 @@ TEST(JpegEncoder, KeepsColoursInPlaceForOddSizes) {
   ASSERT_TRUE(image);
   ASSERT_EQ(image->width, 101);
   ASSERT_EQ(image->height, 37);
-  expectNear(image->at(10, 10), kRed);
-  expectNear(image->at(90, 5), kWhite);
-  expectNear(image->at(90, 30), kBlue);
+  expectNear(image->at(10, 10), LEFT_RED);
+  expectNear(image->at(90, 5), WHITE);
+  expectNear(image->at(90, 30), LOWER_BLUE);
 }

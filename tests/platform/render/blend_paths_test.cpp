@@ -10,11 +10,11 @@
 namespace platform {
 namespace {
 
-constexpr int kWidth = 160, kHeight = 120;
+constexpr int TARGET_WIDTH = 160, TARGET_HEIGHT = 120;
 
 TEST(BlendPathsTest, PremultipliedAndStraightPathsGiveTheSamePicture) {
   [[maybe_unused]] testing::LeakCheckPause pause;
-  testing::AcceleratedTarget accelerated(kWidth, kHeight);
+  testing::AcceleratedTarget accelerated(TARGET_WIDTH, TARGET_HEIGHT);
   if (!accelerated.ready()) GTEST_SKIP() << "no accelerated renderer: " << SDL_GetError();
   ASSERT_TRUE(accelerated.compositor().premultipliedTextures());
 
@@ -32,7 +32,7 @@ TEST(BlendPathsTest, PremultipliedAndStraightPathsGiveTheSamePicture) {
 
   for (uint32_t background : {0xFFFFFFFFu, 0x00000000u}) {
     SCOPED_TRACE(background);
-    OffscreenCanvas software(kWidth, kHeight);
+    OffscreenCanvas software(TARGET_WIDTH, TARGET_HEIGHT);
     ASSERT_FALSE(software.compositor().premultipliedTextures());
     software.render(*root, {}, background);
     BitmapData expected = software.pixels();

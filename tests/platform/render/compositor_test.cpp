@@ -18,13 +18,13 @@ using testing::blendOver;
 using testing::pixelNear;
 using testing::rectShape;
 
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kRose = 0xE8739E;
-constexpr uint32_t kSky = 0x3060C0;
+constexpr uint32_t WHITE = 0xFFFFFF;
+constexpr uint32_t ROSE = 0xE8739E;
+constexpr uint32_t SKY = 0x3060C0;
 // SDL's software blitter divides by 256 where exact blending divides by 255.
-constexpr int kBlendTolerance = 3;
+constexpr int BLEND_TOLERANCE = 3;
 // A raster copied to the screen also passes through straight alpha (texels are unpremultiplied).
-constexpr int kCopyTolerance = kBlendTolerance + 1;
+constexpr int COPY_TOLERANCE = BLEND_TOLERANCE + 1;
 
 class CompositorTest : public ::testing::Test {
  protected:
@@ -48,50 +48,50 @@ class CompositorTest : public ::testing::Test {
 };
 
 TEST_F(CompositorTest, OpaqueAndTranslucentRectsBlendOverWhite) {
-  root_->addChild(rectShape({10, 10, 40, 40}, kRose));
-  root_->addChild(rectShape({60, 10, 40, 40}, kRose, 0.5));
+  root_->addChild(rectShape({10, 10, 40, 40}, ROSE));
+  root_->addChild(rectShape({60, 10, 40, 40}, ROSE, 0.5));
   render();
-  EXPECT_TRUE(pixelNear(at(30, 30), 0xFF000000 | kRose, 0));
-  EXPECT_TRUE(pixelNear(at(80, 30), blendOver(kRose, 0.5, kWhite), kBlendTolerance));
+  EXPECT_TRUE(pixelNear(at(30, 30), 0xFF000000 | ROSE, 0));
+  EXPECT_TRUE(pixelNear(at(80, 30), blendOver(ROSE, 0.5, WHITE), BLEND_TOLERANCE));
   // Edges land on whole pixels: the rect covers exactly its pixels.
-  EXPECT_TRUE(pixelNear(at(10, 10), 0xFF000000 | kRose, 0));
+  EXPECT_TRUE(pixelNear(at(10, 10), 0xFF000000 | ROSE, 0));
   EXPECT_TRUE(pixelNear(at(9, 10), 0xFFFFFFFF, 0));
-  EXPECT_TRUE(pixelNear(at(49, 49), 0xFF000000 | kRose, 0));
+  EXPECT_TRUE(pixelNear(at(49, 49), 0xFF000000 | ROSE, 0));
   EXPECT_TRUE(pixelNear(at(50, 49), 0xFFFFFFFF, 0));
 }
 
 TEST_F(CompositorTest, ObjectAlphaBlendsOverAnotherColour) {
-  root_->addChild(rectShape({0, 0, 200, 150}, kSky));
-  auto half = rectShape({20, 20, 60, 60}, kRose);
+  root_->addChild(rectShape({0, 0, 200, 150}, SKY));
+  auto half = rectShape({20, 20, 60, 60}, ROSE);
   half->setAlpha(0.5);
   root_->addChild(half);
   auto nested = std::make_shared<Sprite>();
   nested->setAlpha(0.5);
-  auto quarter = rectShape({100, 20, 60, 60}, kRose, 0.5);
+  auto quarter = rectShape({100, 20, 60, 60}, ROSE, 0.5);
   nested->addChild(quarter);
   root_->addChild(nested);
   render();
-  EXPECT_TRUE(pixelNear(at(50, 50), blendOver(kRose, 0.5, kSky), kBlendTolerance));
-  EXPECT_TRUE(pixelNear(at(130, 50), blendOver(kRose, 0.25, kSky), kBlendTolerance));
+  EXPECT_TRUE(pixelNear(at(50, 50), blendOver(ROSE, 0.5, SKY), BLEND_TOLERANCE));
+  EXPECT_TRUE(pixelNear(at(130, 50), blendOver(ROSE, 0.25, SKY), BLEND_TOLERANCE));
 }
 
 TEST_F(CompositorTest, TransparentBackgroundKeepsPremultipliedPixels) {
-  root_->addChild(rectShape({10, 10, 40, 40}, kRose, 0.5));
+  root_->addChild(rectShape({10, 10, 40, 40}, ROSE, 0.5));
   render(0x00000000);
   uint32_t p = at(30, 30);
-  EXPECT_NEAR(testing::channel(p, 24), 128, kBlendTolerance);
-  EXPECT_NEAR(testing::channel(p, 16), std::lround(0xE8 * 0.5), kBlendTolerance);
+  EXPECT_NEAR(testing::channel(p, 24), 128, BLEND_TOLERANCE);
+  EXPECT_NEAR(testing::channel(p, 16), std::lround(0xE8 * 0.5), BLEND_TOLERANCE);
   EXPECT_EQ(at(5, 5), 0u);
 }
 
 TEST_F(CompositorTest, RotatedRectPutsItsCornersWhereTheTransformDoes) {
-  auto square = rectShape({-30, -30, 60, 60}, kRose);
+  auto square = rectShape({-30, -30, 60, 60}, ROSE);
   square->setPosition({100, 75});
   square->setRotation(45);
   root_->addChild(square);
   render();
   const double reach = 30 * std::sqrt(2.0);  // centre to corner
-  uint32_t rose = 0xFF000000 | kRose, white = 0xFFFFFFFF;
+  uint32_t rose = 0xFF000000 | ROSE, white = 0xFFFFFFFF;
   // Just inside each rotated corner is ink; just beyond it is paper.
   for (Point direction : {Point{1, 0}, Point{-1, 0}, Point{0, 1}, Point{0, -1}}) {
     EXPECT_TRUE(pixelNear(at(int(100 + direction.x * (reach - 4)), int(75 + direction.y * (reach - 4))), rose, 2));
@@ -117,7 +117,7 @@ TEST_F(CompositorTest, TurnedArtAtRestIsDrawnAsCairoDrawsIt) {
   const Case cases[] = {
       {"rect turned -12 degrees",
        [] {
-         auto rect = rectShape({-50, -30, 100, 60}, kRose);
+         auto rect = rectShape({-50, -30, 100, 60}, ROSE);
          rect->setPosition({100, 75});
          rect->setRotation(-12);
          return rect;
@@ -133,7 +133,7 @@ TEST_F(CompositorTest, TurnedArtAtRestIsDrawnAsCairoDrawsIt) {
       {"glowing sprite turned 30 degrees",
        [] {
          auto badge = std::make_shared<Sprite>();
-         badge->addChild(rectShape({-30, -20, 60, 40}, kSky));
+         badge->addChild(rectShape({-30, -20, 60, 40}, SKY));
          GlowFilter glow;
          glow.color = 0xF2C45A;
          glow.blurX = glow.blurY = 8;
@@ -145,9 +145,9 @@ TEST_F(CompositorTest, TurnedArtAtRestIsDrawnAsCairoDrawsIt) {
        {}},
       {"smooth bitmap turned 20 degrees",
        [] {
-         auto pixels = std::make_shared<BitmapData>(20, 10, 0xFF000000 | kSky);
+         auto pixels = std::make_shared<BitmapData>(20, 10, 0xFF000000 | SKY);
          for (int x = 0; x < 10; ++x)
-           for (int y = 0; y < 10; ++y) pixels->setPixel(x, y, 0xFF000000 | kRose);
+           for (int y = 0; y < 10; ++y) pixels->setPixel(x, y, 0xFF000000 | ROSE);
          auto bitmap = std::make_shared<Bitmap>(pixels, true);
          bitmap->setScale(4);
          bitmap->setPosition({70, 30});
@@ -157,7 +157,7 @@ TEST_F(CompositorTest, TurnedArtAtRestIsDrawnAsCairoDrawsIt) {
        {}},
       {"rect turned on a stage drawn at twice its size",
        [] {
-         auto rect = rectShape({-20, -15, 40, 30}, kRose);
+         auto rect = rectShape({-20, -15, 40, 30}, ROSE);
          rect->setPosition({50, 37});
          rect->setRotation(35);
          return rect;
@@ -170,13 +170,13 @@ TEST_F(CompositorTest, TurnedArtAtRestIsDrawnAsCairoDrawsIt) {
     root_->addChild(c.make());
     render(0xFFFFFFFF, c.stageToPixels);
     BitmapData reference = testing::cairoPicture(*root_, 200, 150, c.stageToPixels);
-    EXPECT_LE(testing::largestChannelDifference(picture_, reference), kCopyTolerance);
+    EXPECT_LE(testing::largestChannelDifference(picture_, reference), COPY_TOLERANCE);
   }
 }
 
 TEST_F(CompositorTest, GlowPaintsColouredPixelsAroundTheShapeOnly) {
   const Rect box{70, 45, 60, 60};
-  auto shape = rectShape(box, kRose);
+  auto shape = rectShape(box, ROSE);
   root_->addChild(shape);
   render();
   EXPECT_EQ(inkedPixelsOutside(box, 0xFFFFFFFF), 0);
@@ -190,7 +190,7 @@ TEST_F(CompositorTest, GlowPaintsColouredPixelsAroundTheShapeOnly) {
   EXPECT_GT(inkedPixelsOutside(box, 0xFFFFFFFF), 0);
   uint32_t halo = at(int(box.right()) + 2, int(box.top() + 30));
   EXPECT_GT(testing::channel(halo, 8), testing::channel(halo, 16) + 20) << std::hex << halo;  // greener than red
-  EXPECT_TRUE(pixelNear(at(100, 75), 0xFF000000 | kRose, 0));  // the shape stays on top
+  EXPECT_TRUE(pixelNear(at(100, 75), 0xFF000000 | ROSE, 0));  // the shape stays on top
   EXPECT_TRUE(pixelNear(at(int(box.right()) + 20, int(box.top() + 30)), 0xFFFFFFFF, 0));
 }
 
@@ -224,13 +224,13 @@ TEST_F(CompositorTest, MasksClipToTheirShape) {
     SCOPED_TRACE(c.name);
     root_ = std::make_shared<Sprite>();
     auto content = std::make_shared<Sprite>();
-    content->addChild(rectShape({0, 0, 200, 150}, kRose));
+    content->addChild(rectShape({0, 0, 200, 150}, ROSE));
     DisplayObjectPtr mask = c.makeMask();
     root_->addChild(content);
     root_->addChild(mask);
     content->setMask(mask);
     render();
-    EXPECT_TRUE(pixelNear(at(int(c.inside.x), int(c.inside.y)), 0xFF000000 | kRose, 1));
+    EXPECT_TRUE(pixelNear(at(int(c.inside.x), int(c.inside.y)), 0xFF000000 | ROSE, 1));
     EXPECT_TRUE(pixelNear(at(int(c.outside.x), int(c.outside.y)), 0xFFFFFFFF, 0));
     EXPECT_TRUE(pixelNear(at(2, 2), 0xFFFFFFFF, 0));
   }
@@ -238,11 +238,11 @@ TEST_F(CompositorTest, MasksClipToTheirShape) {
 
 TEST_F(CompositorTest, InvisibleSubtreesAndMasksAreNotDrawn) {
   auto hidden = std::make_shared<Sprite>();
-  hidden->addChild(rectShape({0, 0, 100, 100}, kRose));
+  hidden->addChild(rectShape({0, 0, 100, 100}, ROSE));
   hidden->setVisible(false);
   root_->addChild(hidden);
-  auto mask = rectShape({120, 0, 50, 50}, kSky);
-  auto masked = rectShape({0, 120, 10, 10}, kSky);
+  auto mask = rectShape({120, 0, 50, 50}, SKY);
+  auto masked = rectShape({0, 120, 10, 10}, SKY);
   root_->addChild(mask);
   root_->addChild(masked);
   masked->setMask(mask);
@@ -253,23 +253,23 @@ TEST_F(CompositorTest, InvisibleSubtreesAndMasksAreNotDrawn) {
 
 TEST_F(CompositorTest, BitmapsDrawTheirPixelsScaledBySmoothingChoice) {
   auto pixels = std::make_shared<BitmapData>(2, 1);
-  pixels->setPixel(0, 0, 0xFF000000 | kRose);
-  pixels->setPixel(1, 0, 0xFF000000 | kSky);
+  pixels->setPixel(0, 0, 0xFF000000 | ROSE);
+  pixels->setPixel(1, 0, 0xFF000000 | SKY);
   auto sharp = std::make_shared<Bitmap>(pixels, false);
   sharp->setScale(20);
   root_->addChild(sharp);
   render();
-  EXPECT_TRUE(pixelNear(at(5, 10), 0xFF000000 | kRose, 0));
-  EXPECT_TRUE(pixelNear(at(19, 10), 0xFF000000 | kRose, 0));
-  EXPECT_TRUE(pixelNear(at(20, 10), 0xFF000000 | kSky, 0));
+  EXPECT_TRUE(pixelNear(at(5, 10), 0xFF000000 | ROSE, 0));
+  EXPECT_TRUE(pixelNear(at(19, 10), 0xFF000000 | ROSE, 0));
+  EXPECT_TRUE(pixelNear(at(20, 10), 0xFF000000 | SKY, 0));
   EXPECT_TRUE(pixelNear(at(41, 10), 0xFFFFFFFF, 0));
 }
 
 TEST_F(CompositorTest, StageToPixelsScalesTheWholePicture) {
-  root_->addChild(rectShape({10, 10, 20, 20}, kRose));
+  root_->addChild(rectShape({10, 10, 20, 20}, ROSE));
   render(0xFFFFFFFF, {2, 0, 0, 2, 5, 0});
-  EXPECT_TRUE(pixelNear(at(25, 20), 0xFF000000 | kRose, 0));
-  EXPECT_TRUE(pixelNear(at(64, 59), 0xFF000000 | kRose, 0));
+  EXPECT_TRUE(pixelNear(at(25, 20), 0xFF000000 | ROSE, 0));
+  EXPECT_TRUE(pixelNear(at(64, 59), 0xFF000000 | ROSE, 0));
   EXPECT_TRUE(pixelNear(at(66, 20), 0xFFFFFFFF, 0));
 }
 

@@ -100,7 +100,7 @@ TEST_F(TextTest, CacheKeysFollowTheContent) {
   EXPECT_NE(key("Hi", 100), key("Hi", 101));
 }
 
-constexpr const char* kCircle = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+constexpr const char* CIRCLE = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
   <circle cx="50" cy="50" r="40" fill="#E8739E"/></svg>)";
 
 TEST(SvgGraphicTest, BoundsComeFromTheViewBoxAndSize) {
@@ -134,7 +134,7 @@ TEST(SvgGraphicTest, FaultyDocumentsThrowNamingTheSource) {
 }
 
 TEST(SvgGraphicTest, HitTestFollowsThePaintedGeometry) {
-  GraphicPtr circle = makeSvgGraphic(kCircle, "circle");
+  GraphicPtr circle = makeSvgGraphic(CIRCLE, "circle");
   EXPECT_TRUE(circle->hitTest({50, 50}));
   EXPECT_TRUE(circle->hitTest({50, 12}));
   EXPECT_FALSE(circle->hitTest({50, 8}));
@@ -153,13 +153,13 @@ TEST(SvgGraphicTest, InvisibleFillsAreHitAreasButUnfilledShapesAreNot) {
 }
 
 TEST(SvgGraphicTest, PaintsWhereItsBoundsSay) {
-  GraphicPtr circle = makeSvgGraphic(kCircle, "circle");
+  GraphicPtr circle = makeSvgGraphic(CIRCLE, "circle");
   auto shape = std::make_shared<Shape>(circle);
   BitmapData picture(100, 100);
   drawToBitmap(*shape, picture);
   EXPECT_TRUE(pixelNear(picture.pixel(50, 50), 0xFFE8739E, 0));
   EXPECT_EQ(picture.pixel(5, 5), 0u);
-  EXPECT_EQ(makeSvgGraphic(kCircle, "again")->cacheKey(), circle->cacheKey());
+  EXPECT_EQ(makeSvgGraphic(CIRCLE, "again")->cacheKey(), circle->cacheKey());
 }
 
 // Opacity on an element or a group is drawn by librsvg through an intermediate surface, which
@@ -187,24 +187,25 @@ TEST(SvgGraphicTest, OpacityLayersLookTheSameTurnedAndMirrored) {
                {"turned 90 degrees", {0, 1, -1, 0, 0, 0}},
                {"turned 180 degrees", {-1, 0, 0, -1, 0, 0}},
                {"mirrored", {-1, 0, 0, 1, 0, 0}}};
-  constexpr double kScale = 4;
+  constexpr double SCALE_UP = 4;
   for (const char* document : documents) {
     auto shape = std::make_shared<Shape>(makeSvgGraphic(document, "translucent art"));
     Rect bounds = shape->localBounds(true);
-    auto upright = std::make_shared<BitmapData>(int(bounds.width * kScale), int(bounds.height * kScale));
-    drawToBitmap(*shape, *upright, {kScale, 0, 0, kScale, -bounds.x * kScale, -bounds.y * kScale});
+    auto upright = std::make_shared<BitmapData>(int(bounds.width * SCALE_UP), int(bounds.height * SCALE_UP));
+    drawToBitmap(*shape, *upright, {SCALE_UP, 0, 0, SCALE_UP, -bounds.x * SCALE_UP, -bounds.y * SCALE_UP});
     auto uprightPicture = std::make_shared<Bitmap>(upright, true);
     // An even side, so that quarter turns land the picture on whole pixels.
-    const int side = 2 * int(std::ceil(std::hypot(bounds.width, bounds.height) * kScale / 2)) + 4;
+    const int side = 2 * int(std::ceil(std::hypot(bounds.width, bounds.height) * SCALE_UP / 2)) + 4;
     for (const auto& t : turns) {
       SCOPED_TRACE(std::string(document) + ", " + t.name);
       Matrix toTarget = Matrix{1, 0, 0, 1, -(bounds.x + bounds.width / 2), -(bounds.y + bounds.height / 2)}
-                            .then({kScale, 0, 0, kScale, 0, 0})
+                            .then({SCALE_UP, 0, 0, SCALE_UP, 0, 0})
                             .then(t.linear)
                             .then({1, 0, 0, 1, side / 2.0, side / 2.0});
       BitmapData turned(side, side), reference(side, side);
       drawToBitmap(*shape, turned, toTarget);
-      drawToBitmap(*uprightPicture, reference, Matrix{1 / kScale, 0, 0, 1 / kScale, bounds.x, bounds.y}.then(toTarget));
+      const Matrix scaledDown{1 / SCALE_UP, 0, 0, 1 / SCALE_UP, bounds.x, bounds.y};
+      drawToBitmap(*uprightPicture, reference, scaledDown.then(toTarget));
       EXPECT_LE(testing::largestDifferenceBeyondNeighbours(turned, reference), 8);
     }
   }

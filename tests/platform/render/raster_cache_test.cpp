@@ -14,7 +14,7 @@
 namespace platform {
 namespace {
 
-constexpr const char* kFlower = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-30 -30 60 60">
+constexpr const char* FLOWER = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-30 -30 60 60">
   <circle r="25" fill="#F7C6D0" stroke="#7A4A3A" stroke-width="3"/></svg>)";
 
 class RasterReuseTest : public ::testing::Test {
@@ -30,7 +30,7 @@ class RasterReuseTest : public ::testing::Test {
 
   OffscreenCanvas canvas_{200, 200};
   std::shared_ptr<Sprite> root_ = std::make_shared<Sprite>();
-  std::shared_ptr<Shape> flower_ = std::make_shared<Shape>(makeSvgGraphic(kFlower, "flower"));
+  std::shared_ptr<Shape> flower_ = std::make_shared<Shape>(makeSvgGraphic(FLOWER, "flower"));
 };
 
 // On the software path: a turning object is drawn from its upright raster; once its turn has
@@ -44,7 +44,7 @@ TEST_F(RasterReuseTest, SpinningReusesTheUprightRasterUntilTheTurnSettles) {
     EXPECT_EQ(tick(), 1u) << "step " << step;
   }
   // The last step was the first tick of the final turn.
-  for (int shown = 2; shown < render::RasterScalePolicy::kSettleTicks; ++shown) EXPECT_EQ(tick(), 1u);
+  for (int shown = 2; shown < render::RasterScalePolicy::SETTLE_TICKS; ++shown) EXPECT_EQ(tick(), 1u);
   EXPECT_EQ(tick(), 2u);
   for (double x : {90.0, 80.0, 70.0}) {
     flower_->setX(x);
@@ -73,7 +73,7 @@ TEST(AcceleratedRasterReuseTest, RotationAndTranslationReuseTheRaster) {
   if (!accelerated.ready()) GTEST_SKIP() << "no accelerated renderer: " << SDL_GetError();
   ASSERT_FALSE(accelerated.compositor().bakesRotation());
   auto root = std::make_shared<Sprite>();
-  auto flower = std::make_shared<Shape>(makeSvgGraphic(kFlower, "flower"));
+  auto flower = std::make_shared<Shape>(makeSvgGraphic(FLOWER, "flower"));
   flower->setPosition({100, 100});
   flower->setRotation(30);
   root->addChild(flower);
@@ -95,7 +95,7 @@ TEST_F(RasterReuseTest, ScaleTweenStretchesUntilTheScaleSettles) {
   }
   // The tween's last frame was the first tick at the final size; the raster is redone once
   // that size has been shown for the settling ticks.
-  for (int shown = 2; shown < render::RasterScalePolicy::kSettleTicks; ++shown) EXPECT_EQ(tick(), 1u);
+  for (int shown = 2; shown < render::RasterScalePolicy::SETTLE_TICKS; ++shown) EXPECT_EQ(tick(), 1u);
   EXPECT_EQ(tick(), 2u);
   EXPECT_EQ(tick(), 2u);
 }
@@ -108,7 +108,7 @@ TEST_F(RasterReuseTest, GrowingPastTwiceTheRasterRedoesItAtOnce) {
 }
 
 TEST_F(RasterReuseTest, EqualContentSharesOneRaster) {
-  root_->addChild(std::make_shared<Shape>(makeSvgGraphic(kFlower, "another flower")));
+  root_->addChild(std::make_shared<Shape>(makeSvgGraphic(FLOWER, "another flower")));
   root_->addChild(testing::rectShape({0, 0, 10, 10}, 0xE8739E));
   root_->addChild(testing::rectShape({0, 0, 10, 10}, 0xE8739E));
   EXPECT_EQ(tick(), 2u);

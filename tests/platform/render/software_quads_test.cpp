@@ -114,15 +114,15 @@ class SoftwareQuadsTest : public ::testing::Test {
     const Matrix stageToPixels{c.stageScale, 0, 0, c.stageScale, 0, 0};
     if (earlier) {
       shape->setMatrix(*earlier);
-      canvas.render(*root, stageToPixels, kBackground);
+      canvas.render(*root, stageToPixels, BACKGROUND);
     }
     shape->setMatrix(c.matrix);
-    canvas.render(*root, stageToPixels, kBackground);
-    BitmapData cairo = testing::cairoPicture(*root, c.canvasWidth, c.canvasHeight, stageToPixels, kBackground);
+    canvas.render(*root, stageToPixels, BACKGROUND);
+    BitmapData cairo = testing::cairoPicture(*root, c.canvasWidth, c.canvasHeight, stageToPixels, BACKGROUND);
     return testing::largestDifferenceBeyondNeighbours(canvas.pixels(), cairo, reach);
   }
 
-  static constexpr uint32_t kBackground = 0xFF3060C0;
+  static constexpr uint32_t BACKGROUND = 0xFF3060C0;
 };
 
 TEST_F(SoftwareQuadsTest, ReportedArtDrawsAsCairoDrawsIt) {

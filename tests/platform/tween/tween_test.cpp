@@ -15,7 +15,7 @@ using platform::Tween;
 using platform::TweenVars;
 namespace easing = platform::easing;
 
-constexpr double kTick = 1.0 / 30;
+constexpr double ONE_TICK = 1.0 / 30;
 
 class TweenTest : public testing::Test {
  protected:
@@ -24,7 +24,7 @@ class TweenTest : public testing::Test {
   }
   void TearDown() override { platform::Trace::setSink(previousSink_); }
   static void ticks(int count) {
-    for (int i = 0; i < count; ++i) Tween::advanceClock(kTick);
+    for (int i = 0; i < count; ++i) Tween::advanceClock(ONE_TICK);
   }
 
   std::vector<std::string> trace_;
