@@ -124,6 +124,16 @@ TEST(DesktopWindow, AClickInTheLetterboxedWindowReachesTheObjectUnderIt) {
   EXPECT_EQ(trace.find("click: target\n"), trace.rfind("click: target\n")) << trace;
 }
 
+TEST(DesktopWindow, WithoutAGpuItDrawsWithSdlsSoftwareRendererNotEmulatedGl) {
+  testing_support::Xvfb x;  // Mesa's llvmpipe is the only GL here
+  ASSERT_TRUE(x.running());
+  GameProcess game("--windowed --library " + STILL + " --ticks 10 --trace");
+  ASSERT_FALSE(game.window().empty());
+  const std::string trace = game.finish();
+  EXPECT_NE(trace.find("renderer: software\n"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("renderer: opengl"), std::string::npos) << trace;
+}
+
 TEST(DesktopWindow, TwoFingersPinchAsZoomGesturesWithBothScaleFactors) {
   testing_support::Xvfb x;
   ASSERT_TRUE(x.running());

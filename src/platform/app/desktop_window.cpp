@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/app/frame_pacer.h"
@@ -44,12 +46,37 @@ struct WindowDeleter {
 using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 using CursorPtr = std::unique_ptr<SDL_Cursor, WindowDeleter>;
 
+// The GL renderer's own name ("llvmpipe (LLVM 15.0.6, 256 bits)", "Mesa Intel(R) UHD Graphics"), or ""
+// when the renderer does not draw with GL.
+std::string glRendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) return "";
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(GL_RENDERER_NAME) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Mesa's rasterisers that run on the CPU: SDL's own software renderer draws the same frames several times
+// faster than GL emulated on the processor.
+bool rasterisesOnCpu(const std::string& glName) {
+  std::string lower(glName.size(), ' ');
+  std::transform(glName.begin(), glName.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swr"})
+    if (lower.find(software) != std::string::npos) return true;
+  return false;
+}
+
 render::RendererPtr openRenderer(SDL_Window* window) {
   render::RendererPtr renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!renderer) {
     Trace::write(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-    renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+  } else if (const std::string glName = glRendererName(renderer.get()); rasterisesOnCpu(glName)) {
+    Trace::write("the GL driver '" + glName + "' rasterises on the processor; drawing in software");
+    renderer.reset();
   }
+  if (!renderer) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
   if (!renderer) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer.get(), &info) == 0) Trace::write(std::string("renderer: ") + info.name);
@@ -161,9 +188,10 @@ bool DesktopWindow::step() {
   if (due > 0) {
     p.updateCursor();
     p.compose();
-    // The work of a frame: its ticks and its composition, not the wait for the display.
-    p.frameSeconds.push_back(secondsNow() - now);
     SDL_RenderPresent(p.renderer.get());
+    // The work of a frame: its ticks, its composition and presenting it (where SDL's software
+    // renderer does its drawing).
+    p.frameSeconds.push_back(secondsNow() - now);
   }
   return p.running;
 }
