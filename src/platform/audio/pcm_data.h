@@ -1,5 +1,5 @@
 #pragma once
-// Decoded sound: 44.1 SAMPLE_RATE_HZ interleaved stereo, left first, kept at 16 bits to halve the memory that
+// Decoded sound: 44.1 kHz interleaved stereo, left first, kept at 16 bits to halve the memory that
 // minutes of music take. Never changes once made, so the mixer thread reads it without a lock.
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 #pragma once
-// A sound asset, decoded once to 44.1 SAMPLE_RATE_HZ stereo. Starting it gives a channel; its decoded frames
+// A sound asset, decoded once to 44.1 kHz stereo. Starting it gives a channel; its decoded frames
 // can be extracted as stereo 32-bit floats, left first (8 bytes a frame).
 
 #include <cstddef>

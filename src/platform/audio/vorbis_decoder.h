@@ -1,5 +1,5 @@
 #pragma once
-// Decodes a whole OGG Vorbis file to the mixer's format: 44.1 SAMPLE_RATE_HZ stereo. Mono is spread to both
+// Decodes a whole OGG Vorbis file to the mixer's format: 44.1 kHz stereo. Mono is spread to both
 // sides and other rates are resampled linearly. Safe to call from any thread; writes no trace.
 
 #include <memory>

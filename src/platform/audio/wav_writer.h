@@ -1,5 +1,5 @@
 #pragma once
-// Writes stereo 44.1 SAMPLE_RATE_HZ 16-bit PCM WAV files, frame block by block; the header's sizes are filled
+// Writes stereo 44.1 kHz 16-bit PCM WAV files, frame block by block; the header's sizes are filled
 // in when the writer is finished or destroyed.
 
 #include <cstdint>

@@ -17,7 +17,7 @@ double rms(const std::vector<float>& frames, int side) {
 
 struct Fixture {
   const char* file;
-  size_t frames;     // at 44.1 SAMPLE_RATE_HZ
+  size_t frames;     // at 44.1 kHz
   double leftRms;    // a sine of amplitude 0.5
   double rightRms;
 };
@@ -25,7 +25,7 @@ struct Fixture {
 class DecodedFixtures : public NullDeviceTest, public testing::WithParamInterface<Fixture> {};
 class Decoding : public NullDeviceTest {};
 
-// A stereo file keeps its sides apart; a mono one at 22.05 SAMPLE_RATE_HZ comes out as stereo at 44.1 SAMPLE_RATE_HZ,
+// A stereo file keeps its sides apart; a mono one at 22.05 kHz comes out as stereo at 44.1 kHz,
 // lasting as long as before.
 TEST_P(DecodedFixtures, ComeOutAsStereoAt44100) {
   const Fixture& fixture = GetParam();
