@@ -20,10 +20,18 @@ struct Registration {
 const std::vector<Registration> MUSIC{{"Music", 0}, {"Music2", 0}, {"Music3", 0.2}};
 const std::vector<Registration> EFFECTS{{"Click", 0.3}, {"Cling", 0.1}, {"CollectCoin", 0.2}};
 
+std::string pathOf(const Registration& sound) { return platform::assetPath(std::string("sounds/") + sound.name + ".ogg"); }
+
+// Effects are decoded at once (they are short); music only as it plays, in the background.
 std::vector<std::shared_ptr<SoundTrack>> add(SoundList& registry, const std::vector<Registration>& sounds, bool music) {
-  std::vector<std::string> paths;
-  for (const Registration& sound : sounds) paths.push_back(platform::assetPath(std::string("sounds/") + sound.name + ".ogg"));
-  std::vector<std::shared_ptr<platform::Sound>> loaded = platform::Sound::loadAll(paths);
+  std::vector<std::shared_ptr<platform::Sound>> loaded;
+  if (music) {
+    for (const Registration& sound : sounds) loaded.push_back(platform::Sound::stream(pathOf(sound)));
+  } else {
+    std::vector<std::string> paths;
+    for (const Registration& sound : sounds) paths.push_back(pathOf(sound));
+    loaded = platform::Sound::loadAll(paths);
+  }
   std::vector<std::shared_ptr<SoundTrack>> tracks;
   for (size_t i = 0; i < sounds.size(); ++i)
     tracks.push_back(registry.addSound(loaded[i], sounds[i].name, music, sounds[i].volume));

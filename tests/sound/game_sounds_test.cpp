@@ -46,7 +46,10 @@ TEST_F(GameSounds, StartingMutedLeavesTheMusicForTheMusicButtonToStart) {
   odelia::registerGameSounds(registry);
   EXPECT_FALSE(registry.isMusicPlaying || registry.isSoundPlaying);
   EXPECT_TRUE(silent(ticks(2)));
-  for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(registry.soundVector[i]->isLoop);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_FALSE(registry.soundVector[i]->isLoop);
+    EXPECT_EQ(registry.soundVector[i]->sound()->framesDecoded(), 0u) << "music it does not play is not decoded";
+  }
   registry.handleGlobalChange();
   for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(registry.soundVector[i]->isLoop && registry.soundVector[i]->isPlaying);
 }

@@ -5,6 +5,12 @@
 
 namespace platform {
 
+// The decoder writes into the samples it was sized for. Background data is always made as a mutable
+// object (streamOggVorbis), so the cast is sound; its readers see it const.
+void PcmData::startDecoding() const {
+  if (decoder) decoder->start(const_cast<PcmData&>(*this));
+}
+
 PcmData PcmData::fromFloats(const std::vector<float>& interleaved) {
   size_t whole = interleaved.size() & ~size_t{1};  // a trailing half frame is dropped
   PcmData pcm;

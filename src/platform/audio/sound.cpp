@@ -35,8 +35,27 @@ std::shared_ptr<Sound> Sound::fromFrames(const std::vector<float>& interleaved) 
   return std::make_shared<Sound>(Passkey{}, std::make_shared<const PcmData>(PcmData::fromFloats(interleaved)));
 }
 
+std::shared_ptr<Sound> Sound::stream(const std::string& path) {
+  DecodedSound opened = streamOggVorbis(path);
+  if (!opened.pcm) {
+    Trace::write("sound not loaded: " + opened.error);
+    return nullptr;
+  }
+  return std::make_shared<Sound>(Passkey{}, opened.pcm);
+}
+
+void Sound::reportDecodingFault() const {
+  if (faultReported_ || !pcm_ || !pcm_->decoder) return;
+  if (std::string fault = pcm_->decoder->error(); !fault.empty()) {
+    Trace::write("sound decoded in part: " + fault);
+    faultReported_ = true;
+  }
+}
+
 std::shared_ptr<SoundChannel> Sound::play(double startMs, int repeats) const {
   if (!pcm_) return nullptr;
+  pcm_->startDecoding();
+  reportDecodingFault();
   auto startFrame = static_cast<size_t>(std::llround(millisecondsToFrames(std::max(startMs, 0.0))));
   return AudioSystem::instance().startSound(pcm_, startFrame, repeats);
 }
@@ -44,6 +63,13 @@ std::shared_ptr<SoundChannel> Sound::play(double startMs, int repeats) const {
 size_t Sound::extract(std::vector<float>& target, size_t frames, size_t startFrame) const {
   if (!pcm_ || startFrame >= pcm_->frames()) return 0;
   size_t count = std::min(frames, pcm_->frames() - startFrame);
+  if (pcm_->decoder) {
+    // Extraction reads ahead of decoding only at the very start; it waits for those few blocks.
+    pcm_->startDecoding();
+    pcm_->decoder->waitForFrames(startFrame + count);
+    count = std::min(count, pcm_->framesReady() - std::min(startFrame, pcm_->framesReady()));
+    reportDecodingFault();
+  }
   size_t at = target.size();
   target.resize(at + 2 * count);
   for (size_t i = 0; i < count; ++i) {
@@ -54,6 +80,8 @@ size_t Sound::extract(std::vector<float>& target, size_t frames, size_t startFra
 }
 
 size_t Sound::frames() const { return pcm_ ? pcm_->frames() : 0; }
+
+size_t Sound::framesDecoded() const { return pcm_ ? pcm_->framesReady() : 0; }
 
 double Sound::length() const { return framesToMilliseconds(static_cast<double>(frames())); }
 

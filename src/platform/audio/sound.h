@@ -1,6 +1,7 @@
 #pragma once
-// A sound asset, decoded once to 44.1 kHz stereo. Starting it gives a channel; its decoded frames
-// can be extracted as stereo 32-bit floats, left first (8 bytes a frame).
+// A sound asset, decoded once (at load, or in the background for music) to 44.1 kHz stereo. Starting
+// it gives a channel; its decoded frames can be extracted as stereo 32-bit floats, left first (8
+// bytes a frame).
 
 #include <cstddef>
 #include <memory>
@@ -18,6 +19,9 @@ class Sound {
  public:
   // None when the file cannot be read or decoded; the trace says why.
   static std::shared_ptr<Sound> load(const std::string& path);
+  // Reads the file's header now and decodes it in the background from its first playback on: for
+  // music, whose minutes would hold up the frame that loads them. None when the header is bad.
+  static std::shared_ptr<Sound> stream(const std::string& path);
   // Decodes the files side by side; an entry is none where its file failed.
   static std::vector<std::shared_ptr<Sound>> loadAll(const std::vector<std::string>& paths);
   // From interleaved stereo floats in -1..1 (stored at 16 bits, like decoded sounds).
@@ -32,12 +36,18 @@ class Sound {
   size_t extract(std::vector<float>& target, size_t frames, size_t startFrame) const;
 
   size_t frames() const;
+  // Frames decoded so far: all of them for a sound decoded at load.
+  size_t framesDecoded() const;
   double length() const;  // milliseconds
   // Releases the decoded frames; playbacks already going play on.
   void close();
 
  private:
+  // A fault the background decoder met, traced once from the game thread.
+  void reportDecodingFault() const;
+
   std::shared_ptr<const PcmData> pcm_;
+  mutable bool faultReported_ = false;
 };
 
 }  // namespace platform

@@ -17,7 +17,13 @@ size_t AssetSource::read(float* out, size_t frames) {
   settle();
   size_t written = 0;
   while (written < frames && !exhausted_) {
-    size_t run = std::min(frames - written, pcm_->frames() - cursor_);
+    const size_t ready = pcm_->framesReady();
+    if (cursor_ >= ready) {
+      // Decoding has not got this far yet: silence, and the playback waits where it is.
+      std::fill(out + 2 * written, out + 2 * frames, 0.0f);
+      return frames;
+    }
+    size_t run = std::min(frames - written, ready - cursor_);
     for (size_t i = 0; i < run; ++i) {
       out[2 * (written + i)] = pcm_->left(cursor_ + i);
       out[2 * (written + i) + 1] = pcm_->right(cursor_ + i);

@@ -1,6 +1,6 @@
 #pragma once
-// Decodes a whole OGG Vorbis file to the mixer's format: 44.1 kHz stereo. Mono is spread to both
-// sides and other rates are resampled linearly. Safe to call from any thread; writes no trace.
+// Decodes OGG Vorbis files to the mixer's format: 44.1 kHz stereo. Mono is spread to both sides and
+// other rates are resampled linearly. Safe to call from any thread; writes no trace.
 
 #include <memory>
 #include <string>
@@ -14,6 +14,11 @@ struct DecodedSound {
   std::string error;                   // why not
 };
 
+// The whole file, decoded before it returns.
 DecodedSound decodeOggVorbis(const std::string& path);
+// Reads only the file's header before it returns; the frames are decoded in the background once the
+// data is first played (PcmData::startDecoding), straight into 16-bit samples. A file whose length
+// is not known up front or that needs resampling is decoded at once instead.
+DecodedSound streamOggVorbis(const std::string& path);
 
 }  // namespace platform
