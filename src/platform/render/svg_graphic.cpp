@@ -3,11 +3,14 @@
 // gives bounds (-20, -20, 40, 40), so artwork can put its registration point anywhere.
 
 #include <librsvg/rsvg.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/content_key.h"
@@ -64,6 +67,53 @@ Rect documentBox(RsvgHandle* handle, const std::string& sourceName) {
   return {viewBox.x * w / viewBox.width, viewBox.y * h / viewBox.height, w, h};
 }
 
+// A length in user units: a plain number or one in "px". False for other units and percentages.
+bool readPlainLength(std::string_view text, double& value) {
+  if (text.ends_with("px")) text.remove_suffix(2);
+  auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return fault == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+bool readViewBox(std::string_view text, Rect& box) {
+  std::string spaced(text);
+  std::replace(spaced.begin(), spaced.end(), ',', ' ');
+  double values[4];
+  const char* at = spaced.data();
+  const char* end = at + spaced.size();
+  for (double& value : values) {
+    while (at < end && *at == ' ') ++at;
+    auto [next, fault] = std::from_chars(at, end, value);
+    if (fault != std::errc() || !std::isfinite(value)) return false;
+    at = next;
+  }
+  box = {values[0], values[1], values[2], values[3]};
+  return true;
+}
+
+// The box that documentBox gives, read from the root element's attributes without librsvg, for
+// the forms the artwork uses (a viewBox, plain or "px" sizes); none for anything else, which is
+// then left to librsvg.
+std::optional<Rect> boxFromAttributes(const std::string& document, const std::string& sourceName) {
+  pugi::xml_document parsed;
+  if (!parsed.load_buffer(document.data(), document.size(), pugi::parse_minimal)) return std::nullopt;
+  pugi::xml_node root = parsed.document_element();
+  const pugi::xml_attribute width = root.attribute("width"), height = root.attribute("height");
+  const pugi::xml_attribute viewBoxText = root.attribute("viewBox");
+  double w = 0, h = 0;
+  Rect viewBox;
+  if ((width && !readPlainLength(width.value(), w)) || (height && !readPlainLength(height.value(), h)) ||
+      (viewBoxText && !readViewBox(viewBoxText.value(), viewBox)))
+    return std::nullopt;
+  if (!(width && height) && viewBoxText) {
+    w = viewBox.width;
+    h = viewBox.height;
+  }
+  if (!(w > 0 && h > 0 && std::isfinite(w * h)))
+    throw std::runtime_error(sourceName + ": SVG has no drawable size (give it a viewBox or a width and height)");
+  if (!viewBoxText || viewBox.width <= 0 || viewBox.height <= 0) return Rect{0, 0, w, h};
+  return Rect{viewBox.x * w / viewBox.width, viewBox.y * h / viewBox.height, w, h};
+}
+
 // Whether librsvg draws part of the document through an intermediate surface: element or group
 // opacity, masks, filters, clip paths, blend modes. (Fill, stroke, stop and flood opacities are
 // not.) A word anywhere in the text counts; a false alarm only costs an upright pass.
@@ -114,11 +164,13 @@ class HitMask {
   std::vector<unsigned char> coverage_;
 };
 
+// The document is parsed by librsvg only when it is first drawn or hit: a library of thousands of
+// shapes holds their text until then, and loads as fast as it reads its files.
 class SvgGraphic : public Graphic {
  public:
   SvgGraphic(const std::string& document, const std::string& sourceName)
-      : document_(document), sourceName_(sourceName), handle_(parseSvg(document, sourceName)),
-        box_(documentBox(handle_.get(), sourceName)), drawsThroughLayers_(drawsThroughLayers(document)),
+      : document_(document), sourceName_(sourceName), box_(boxOf(document, sourceName)),
+        drawsThroughLayers_(drawsThroughLayers(document)),
         key_(render::ContentKey("svg").add(uint64_t{document.size()}).add(fnv1a(document)).str()) {}
 
   Rect bounds(bool) const override { return box_; }
@@ -145,10 +197,32 @@ class SvgGraphic : public Graphic {
   }
 
  private:
+  // The box from the attributes where they say it plainly; else librsvg's, which parses now.
+  Rect boxOf(const std::string& document, const std::string& sourceName) {
+    if (std::optional<Rect> plain = boxFromAttributes(document, sourceName)) return *plain;
+    handle_ = parseSvg(document, sourceName);
+    return documentBox(handle_.get(), sourceName);
+  }
+
+  // The parsed document, made on first use; none (traced once) if librsvg refuses it.
+  RsvgHandle* handle() const {
+    if (!handle_ && !refused_) {
+      try {
+        handle_ = parseSvg(document_, sourceName_);
+      } catch (const std::runtime_error& error) {
+        refused_ = true;
+        Trace::write(std::string("svg: ") + error.what());
+      }
+    }
+    return handle_.get();
+  }
+
   void render(cairo_t* cr) const {
+    RsvgHandle* document = handle();
+    if (!document) return;
     RsvgRectangle viewport{box_.x, box_.y, box_.width, box_.height};
     GError* raw = nullptr;
-    if (!rsvg_handle_render_document(handle_.get(), cr, &viewport, &raw)) {
+    if (!rsvg_handle_render_document(document, cr, &viewport, &raw)) {
       render::GErrorPtr error(raw);
       Trace::write("svg: cannot draw " + sourceName_ + ": " + (error ? error->message : "unknown fault"));
     }
@@ -199,7 +273,8 @@ class SvgGraphic : public Graphic {
 
   std::string document_;
   std::string sourceName_;
-  render::GObjectPtr<RsvgHandle> handle_;
+  mutable render::GObjectPtr<RsvgHandle> handle_;
+  mutable bool refused_ = false;
   Rect box_;
   bool drawsThroughLayers_;
   std::string key_;
