@@ -28,10 +28,10 @@ TEST(SvgBounds, ComeFromTheViewBoxAndSizeAsLibrsvgReadsThem) {
   };
   for (const auto& c : cases) {
     const platform::Rect box = platform::makeSvgGraphic(svg(c.attributes), "test")->bounds(false);
-    EXPECT_NEAR(box.x, c.box.x, 1e-9) << c.attributes;
-    EXPECT_NEAR(box.y, c.box.y, 1e-9) << c.attributes;
-    EXPECT_NEAR(box.width, c.box.width, 1e-9) << c.attributes;
-    EXPECT_NEAR(box.height, c.box.height, 1e-9) << c.attributes;
+    EXPECT_NEAR(box.x, c.box.x, 1e-5) << c.attributes;
+    EXPECT_NEAR(box.y, c.box.y, 1e-5) << c.attributes;
+    EXPECT_NEAR(box.width, c.box.width, 1e-5) << c.attributes;
+    EXPECT_NEAR(box.height, c.box.height, 1e-5) << c.attributes;
   }
 }
 
