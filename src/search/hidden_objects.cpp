@@ -74,16 +74,16 @@ void HiddenObjects::create() {
                            CONTAINER_TAG + "': nothing to search");
   wireSkipButton();
   if (scene_.fadesMusic) fadeMusic();
-  nr_ = 0;
   itemLine_ = std::make_shared<platform::LinePath>(ITEM_LINE_START, ITEM_LINE_END);
   objectLine_ = std::make_shared<platform::LinePath>(OBJECT_LINE_START, OBJECT_LINE_END);
-  restFrames();
+  showStartingFrames();
   collectItems();
   wireDoors();
   wireObjects();
-  setUpStep();
   if (auto* stage = this->stage()) Input::initialize(std::static_pointer_cast<platform::Stage>(stage->self()), false);
   startStrip();
+  // Last, since a scene without items leaves at once, and leaving ends the strip.
+  setUpStep();
 }
 
 void HiddenObjects::destroy() {
@@ -105,7 +105,7 @@ void HiddenObjects::fadeMusic() {
 }
 
 // The progress pictures start at rest, the feedback out of sight until a click.
-void HiddenObjects::restFrames() {
+void HiddenObjects::showStartingFrames() {
   showFrame(CURRENT_ITEM_TAG, 1);
   for (int place = 1; place <= scene_.items; ++place)
     if (auto mark = clip(ITEM_PLACE_TAG + std::to_string(place))) mark->gotoAndStop(1);

@@ -125,7 +125,7 @@ class HiddenObjects : public MenuPanel {
   void wireObjects();
   void setUpStep();
   void startStrip();
-  void restFrames();
+  void showStartingFrames();
 
   void clickObject(MovieButton& object, int number);
   void clickDecoy(MovieButton& object);
