@@ -237,7 +237,7 @@ TEST_F(SearchRun, AChildFindsEverythingInBothScenes) {
         child.play(*scene);
         ticks();
       }
-      const double secondsTaken = tick / platform::Stage::FRAME_RATE;
+      const double secondsTaken = tick / double(platform::Stage::FRAME_RATE);
       const bool done = scene->soughtNumber() < 0;
       finished += done ? 1 : 0;
       clicks += child.clicks();
