@@ -53,14 +53,13 @@ int HiddenObjects::soughtNumber() const {
 }
 
 HiddenObjects::ClipPtr HiddenObjects::clip(const std::string& name) const {
-  return platform::childAs<platform::MovieClip>(*this, name);
+  auto found = platform::childAs<platform::MovieClip>(*this, name);
+  if (!found) platform::Trace::write(std::string(scene_.className) + " has no clip '" + name + "'");
+  return found;
 }
 
-void HiddenObjects::showFrame(const char* name, int frame) {
-  if (auto shown = clip(name))
-    shown->gotoAndStop(frame);
-  else
-    platform::Trace::write(std::string(scene_.className) + " has no clip '" + name + "'");
+void HiddenObjects::showFrame(const std::string& name, int frame) {
+  if (auto shown = clip(name)) shown->gotoAndStop(frame);
 }
 
 void HiddenObjects::create() {
@@ -107,8 +106,7 @@ void HiddenObjects::fadeMusic() {
 // The progress pictures start at rest, the feedback out of sight until a click.
 void HiddenObjects::showStartingFrames() {
   showFrame(CURRENT_ITEM_TAG, 1);
-  for (int place = 1; place <= scene_.items; ++place)
-    if (auto mark = clip(ITEM_PLACE_TAG + std::to_string(place))) mark->gotoAndStop(1);
+  for (int place = 1; place <= scene_.items; ++place) showFrame(ITEM_PLACE_TAG + std::to_string(place), 1);
   for (const char* name : {RIGHT_TAG, WRONG_TAG})
     if (auto feedback = getChildByName(name)) {
       feedback->setScale(0);
@@ -220,7 +218,7 @@ void HiddenObjects::find(MovieButton& object, int number) {
   ++currentButton_;
   showFrame(CURRENT_ITEM_TAG, correctCount_ + 1);
   if (auto clock = clip(TIME_ANIMATION_TAG)) clock->gotoAndPlay(1);
-  showFrame((ITEM_PLACE_TAG + std::to_string(correctCount_)).c_str(), FOUND_FRAME);
+  showFrame(ITEM_PLACE_TAG + std::to_string(correctCount_), FOUND_FRAME);
   showFeedback(RIGHT_TAG);
   Stea::burst(*this, *this, positionX_, positionY_, STAR_SCALE);
   const platform::TweenVars shrink{.properties = {{"scaleX", 0}, {"scaleY", 0}}};

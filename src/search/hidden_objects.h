@@ -140,7 +140,9 @@ class HiddenObjects : public MenuPanel {
   void showFeedback(const char* clipName);
   void setObjectsEnabled(bool enabled);
   void addHoverGlow(MovieButton& button);
-  void showFrame(const char* name, int frame);
+  // Shows the frame of the named clip and stops there.
+  void showFrame(const std::string& name, int frame);
+  // The named clip; null, with a trace line, when the artwork lacks it.
   ClipPtr clip(const std::string& name) const;
   std::weak_ptr<HiddenObjects> weakSelf();
 
