@@ -113,7 +113,9 @@ TEST_F(SearchRun, AfterThePassedRaceTheSalonIsSearchedToTheEndAndGoesStraightOnT
   EXPECT_EQ(transition()->currentFrame(), 6);
   EXPECT_EQ(label(), "Facial") << "and the list ran out: the facial is built under it at once";
   EXPECT_FALSE(search());
+  const auto facial = screen();
   throughTransition(6, "Facial");
+  EXPECT_EQ(screen(), facial) << "the transition's middle keeps the facial it finds there";
 }
 
 TEST_F(SearchRun, MissesCostNothingTheObjectsRestAndAFoundObjectIsNoLongerThere) {
