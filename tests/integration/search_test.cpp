@@ -228,7 +228,7 @@ TEST_F(SearchRun, AChildFindsEverythingInBothScenes) {
   const char* more = std::getenv("ODELIA_SEARCH_SEEDS");
   const int rounds = more ? std::atoi(more) : 4;
   for (const char* label : {"HiddenObjects", "HiddenObjects2"}) {
-    int finished = 0, clicks = 0;
+    int finished = 0, clicks = 0, resting = 0;
     double longest = 0, total = 0;
     for (int seed = 1; seed <= rounds; ++seed) {
       enter(label);
@@ -243,16 +243,19 @@ TEST_F(SearchRun, AChildFindsEverythingInBothScenes) {
       const bool done = scene->soughtNumber() < 0;
       finished += done ? 1 : 0;
       clicks += child.clicks();
+      resting += child.restingClicks();
       if (done) {
         longest = std::max(longest, secondsTaken);
         total += secondsTaken;
       }
-      std::printf("%s seed %d: %s in %.1f s, %d clicks\n", label, seed, done ? "found all" : "gave up", secondsTaken,
-                  child.clicks());
+      std::printf("%s seed %d: %s in %.1f s, %d clicks, %d while resting\n", label, seed,
+                  done ? "found all" : "gave up", secondsTaken, child.clicks(), child.restingClicks());
       if (done) throughTransition(6, &scene->scene() == &HiddenObjects::FIRST ? "Facial" : "Haircial");
     }
-    std::printf("%s: a child finished %d of %d, %.1f s on average, %.1f s at most, %.1f clicks a round\n", label,
-                finished, rounds, finished ? total / finished : 0.0, longest, double(clicks) / rounds);
+    std::printf("%s: a child finished %d of %d, %.1f s on average, %.1f s at most, %.1f clicks a round, %.1f of "
+                "them while the objects rested\n",
+                label, finished, rounds, finished ? total / finished : 0.0, longest, double(clicks) / rounds,
+                double(resting) / rounds);
     EXPECT_EQ(finished, rounds) << label;
     EXPECT_LT(longest, 120) << label << ": no child should search for over two minutes";
   }

@@ -92,10 +92,13 @@ class ChildSearcher {
     std::normal_distribution<double> off(0, SCATTER);
     clickAt(runtime_, {was.x + off(chance_), was.y + off(chance_)});
     ++clicks_;
+    restingClicks_ += target->enabled() ? 0 : 1;
     plan_.reset();
   }
 
   int clicks() const { return clicks_; }
+  // Clicks while the objects rest after a feedback, which nothing answers.
+  int restingClicks() const { return restingClicks_; }
 
  private:
   struct Plan {
@@ -108,6 +111,7 @@ class ChildSearcher {
   std::mt19937 chance_;
   int tick_ = 0;
   int clicks_ = 0;
+  int restingClicks_ = 0;
   std::weak_ptr<odelia::MovieButton> target_;
   std::deque<platform::Point> seen_;
   std::optional<Plan> plan_;
