@@ -29,6 +29,10 @@ constexpr std::pair<const char*, double> kMusic[] = {
 
 bool nameContains(const std::string& name, const char* tag) { return name.find(tag) != std::string::npos; }
 
+void setHovered(platform::DisplayObject& target, bool hovered) {
+  target.setFilters(hovered ? std::vector{HiddenObjects::HOVER_GLOW} : std::vector<platform::GlowFilter>{});
+}
+
 }  // namespace
 
 HiddenObjects::HiddenObjects(const Scene& scene) : scene_(scene), buttonStepNr_{scene.items} {}
@@ -129,14 +133,16 @@ void HiddenObjects::wireDoors() {
     if (!door || !nameContains(door->name(), DOOR_TAG)) continue;
     door->stop();
     door->setUseHandCursor(true);
+    // The door as a whole takes the pointer, so a press and a release on different parts of it click.
+    door->setMouseChildren(false);
     platform::MovieClip* target = door.get();
     using platform::MouseEvent;
     listenWhileVisible(door.get(), MouseEvent::CLICK,
                        listener<MouseEvent>([this, target](MouseEvent&) { clickDoor(*target); }));
     listenWhileVisible(door.get(), MouseEvent::ROLL_OVER,
-                       listener<MouseEvent>([target](MouseEvent&) { target->setFilters({HOVER_GLOW}); }));
+                       listener<MouseEvent>([target](MouseEvent&) { setHovered(*target, true); }));
     listenWhileVisible(door.get(), MouseEvent::ROLL_OUT,
-                       listener<MouseEvent>([target](MouseEvent&) { target->setFilters({}); }));
+                       listener<MouseEvent>([target](MouseEvent&) { setHovered(*target, false); }));
     doors_.push_back(door);
   }
 }
@@ -162,8 +168,8 @@ void HiddenObjects::wireObjects() {
 }
 
 void HiddenObjects::addHoverGlow(MovieButton& button) {
-  button.rollInFunction = [target = &button](platform::MouseEvent&) { target->setFilters({HOVER_GLOW}); };
-  button.rollOutFunction = [target = &button](platform::MouseEvent&) { target->setFilters({}); };
+  button.rollInFunction = [target = &button](platform::MouseEvent&) { setHovered(*target, true); };
+  button.rollOutFunction = [target = &button](platform::MouseEvent&) { setHovered(*target, false); };
 }
 
 void HiddenObjects::setUpStep() {
@@ -270,7 +276,7 @@ void HiddenObjects::setObjectsEnabled(bool enabled) {
   for (const auto& child : movingObjects_->children())
     if (auto button = std::dynamic_pointer_cast<MovieButton>(child)) {
       button->setEnabled(enabled);
-      if (!enabled) button->setFilters({});
+      if (!enabled) setHovered(*button, false);
     }
 }
 

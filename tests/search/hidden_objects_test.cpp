@@ -210,7 +210,9 @@ TEST_F(HiddenObjectsTest, OpeningOneDoorClosesTheOtherAndAnOpenDoorPlaysOnToClos
   auto left = clip("doorLeft"), back = clip("doorBack");
   EXPECT_FALSE(left->isPlaying());
   EXPECT_TRUE(left->useHandCursor());
-  click(*left);
+  const platform::Point leaf = left->localToGlobal({0, 0});
+  pressAt(leaf);
+  releaseAt({leaf.x + kDoorKnobX, leaf.y});  // pressed on the leaf, let go on the knob
   ticks(5);
   EXPECT_EQ(left->currentFrame(), kDoorOpenFrame);
   click(*back);

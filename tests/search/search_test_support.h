@@ -42,6 +42,8 @@ constexpr int kObjects = 6;
 constexpr int kDecoys = 2;
 constexpr int kDoorOpenFrame = 3;
 constexpr int kDoorFrames = 6;
+// A door is drawn in two clips side by side: its leaf round its origin and a knob this far right.
+constexpr double kDoorKnobX = 40;
 
 // One frame on one layer.
 inline platform::SymbolDef oneFrame(const std::string& name, std::vector<Placement> placements, int frames = 1,
@@ -83,7 +85,8 @@ inline void addParts(platform::SymbolLibrary& library) {
   auto brows = oneFrame("Brows", {place(BOX, "")}, 8);
   brows.timeline.stopFrames = {1};
   library.add(brows);
-  auto door = oneFrame("Door", {place(BOX, "")}, kDoorFrames);
+  library.add(oneFrame("DoorPart", {place(BOX, "")}));
+  auto door = oneFrame("Door", {place("DoorPart", "leaf"), place("DoorPart", "knob", kDoorKnobX)}, kDoorFrames);
   door.timeline.stopFrames = {1, kDoorOpenFrame};
   library.add(door);
   library.add(oneFrame("Stea", {place(BOX, "")}, 30, "Stea"));
