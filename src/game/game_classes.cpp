@@ -5,6 +5,7 @@
 #include "platform/library/symbol_library.h"
 #include "promo/promo_clips.h"
 #include "race/race_classes.h"
+#include "search/search_classes.h"
 #include "shell/credits.h"
 #include "shell/game.h"
 #include "shell/main_flash.h"
@@ -43,6 +44,7 @@ void registerGameClasses() {
   registerPromoClasses();
   registerRaceClasses();
   registerCareClasses();
+  registerSearchClasses();
 }
 
 }  // namespace odelia

@@ -5,11 +5,13 @@
 
 #include "race/race_game.h"
 #include "race/world_game.h"
+#include "search/hidden_objects.h"
 #include "shell/game_run.h"
 #include "shell/placeholder_screen.h"
 #include "shell/preloader_splash.h"
 #include "shell/titlescreen.h"
 #include "support/race_drivers.h"
+#include "support/search_players.h"
 
 using namespace odelia;
 using namespace shell_test;
@@ -48,6 +50,18 @@ class JourneyTest : public GameRun {
     seconds(2);
   }
 
+  // Finds every item of the hidden-object scene; the last find leads on.
+  void playSearch() {
+    auto search = screen<HiddenObjects>();
+    ASSERT_TRUE(search) << label() << " should stand on a hidden-object scene";
+    search_test::KeenSearcher keen(runtime);
+    const int threeMinutes = 3 * 60 * 30;
+    for (int i = 0; i < threeMinutes && search->soughtNumber() >= 0; ++i) {
+      keen.play(*search);
+      ticks();
+    }
+    ASSERT_EQ(search->soughtNumber(), -1) << "items left to find on " << label();
+  }
 };
 
 TEST_F(JourneyTest, FromThePreloaderAlongTheWholeJourneyBackToTheTitle) {
@@ -84,9 +98,11 @@ TEST_F(JourneyTest, FromThePreloaderAlongTheWholeJourneyBackToTheTitle) {
   playRace();
   throughTransition(2, "HiddenObjects");
 
-  nextOnPlaceholder(6, "Facial");
+  playSearch();
+  throughTransition(6, "Facial");
   nextOnPlaceholder(3, "HiddenObjects2");
-  nextOnPlaceholder(6, "Haircial");
+  playSearch();
+  throughTransition(6, "Haircial");
   nextOnPlaceholder(4, "Makeover");
   nextOnPlaceholder(5, "FlowerShop");
   nextOnPlaceholder(1, "RaceGame");
