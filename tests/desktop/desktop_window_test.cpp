@@ -134,6 +134,16 @@ TEST(DesktopWindow, WithoutAGpuItDrawsWithSdlsSoftwareRendererNotEmulatedGl) {
   EXPECT_EQ(trace.find("renderer: opengl"), std::string::npos) << trace;
 }
 
+TEST(DesktopWindow, TheWindowsClassIsTheOneTheDesktopEntryNames) {
+  testing_support::Xvfb x;
+  ASSERT_TRUE(x.running());
+  GameProcess game("--windowed --library " + STILL + " --ticks 60");
+  const std::string window = game.window();
+  ASSERT_FALSE(window.empty());
+  EXPECT_NE(output("xdotool search --class odelia-big-day"), "") << "StartupWMClass=odelia-big-day finds no window";
+  game.finish();
+}
+
 TEST(DesktopWindow, TwoFingersPinchAsZoomGesturesWithBothScaleFactors) {
   testing_support::Xvfb x;
   ASSERT_TRUE(x.running());

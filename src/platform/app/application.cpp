@@ -121,6 +121,7 @@ int runMode(const CommandLine& cmd, GameDescription game) {
   if (cmd.seed) seedRandom(*cmd.seed);
   if (game.setUp) game.setUp(cmd);
   LibraryFiles files(cmd, game);
+  Trace::write("library: " + files.boot);
   auto library = std::make_shared<SymbolLibrary>();
   try {
     library->loadFile(files.boot);

@@ -67,7 +67,7 @@ bool applyFrame(CommandLine& line, std::string_view value) {
 
 bool applyScale(CommandLine& line, std::string_view value) {
   std::optional<double> scale = parseFiniteNumber(value);
-  if (!scale || *scale < 0.25 || *scale > 8) return false;
+  if (!scale || *scale < 0.0625 || *scale > 8) return false;
   line.scale = *scale;
   return true;
 }
@@ -99,8 +99,8 @@ const std::vector<Option>& options() {
       text("--out", "FILE.png", "picture file of --render-symbol", &CommandLine::out, ".png"),
       text("--contact-sheet", "DIR", "write contact sheets of the library into this folder",
            &CommandLine::contactSheet),
-      {"--scale", "F", "scale of screenshots and rendered symbols, 0.25 to 8 (default 1)",
-       "a number from 0.25 to 8", applyScale},
+      {"--scale", "F", "scale of screenshots and rendered symbols, 0.0625 to 8 (default 1)",
+       "a number from 0.0625 to 8", applyScale},
       text("--library", "FILE", "load this symbol library instead of the game's own", &CommandLine::library),
       text("--root", "SYMBOL", "put this symbol on the stage instead of the game's root", &CommandLine::root),
   };

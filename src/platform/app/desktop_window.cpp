@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,8 @@ namespace platform {
 namespace {
 
 constexpr const char* TITLE = "Odelia's Big Day";
+// The window's class: the desktop entry's StartupWMClass, so that docks show the game's own icon.
+constexpr const char* WINDOW_CLASS = "odelia-big-day";
 constexpr int ICON_SIZE = 64;
 constexpr Uint8 BARS[3] = {0x3B, 0x26, 0x2E};  // a deep rose-brown around the stage
 
@@ -33,6 +36,9 @@ struct SdlVideo {
     // Touch fingers are read as fingers; no pointer events made up from them, nor the reverse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SDL reads the class from the environment; a value the user set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("no display: ") + SDL_GetError());
   }

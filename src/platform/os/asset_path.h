@@ -1,6 +1,7 @@
 #pragma once
-// Where the game's asset files are: ODELIA_ASSET_DIR in the environment, else the folder the
-// build was configured with.
+// Where the game's asset files are: ODELIA_ASSET_DIR in the environment, else the data folder of
+// the installed program (found from the program's own location), else the folder of the source
+// tree the build was configured with.
 
 #include <string>
 
