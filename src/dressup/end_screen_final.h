@@ -33,7 +33,6 @@ class EndScreenFinal : public MenuPanel {
   void create() override;
 
  private:
-  void installFrameScripts();
   void syncMakeover();
   void updateAllButtons();
   void handleReplay(platform::MouseEvent& event);

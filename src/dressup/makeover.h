@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "dressup/body_look.h"
 #include "platform/display/geometry.h"
 #include "platform/tween/tween.h"
 #include "shell/menu_panel.h"
@@ -45,9 +46,9 @@ class Makeover : public MenuPanel {
  public:
   static constexpr const char* BODY_TAG = "myBody";
   static constexpr const char* MOUSE_TAG = "mouseReplacer";
-  static constexpr const char* BODY_CAT_TAG = "cat";
-  static constexpr const char* UNDER_TAG = "under";
-  static constexpr const char* OVER_TAG = "over";
+  static constexpr const char* BODY_CAT_TAG = BodyLook::CAT_TAG;
+  static constexpr const char* UNDER_TAG = BodyLook::UNDER_TAG;
+  static constexpr const char* OVER_TAG = BodyLook::OVER_TAG;
   static constexpr const char* CATEGORY_ZONE_TAG = "catZone";
   static constexpr const char* CATEGORY_ZONE_CLASS = "CategoryZone";
   static constexpr const char* BUTTON_CAT_TAG = "cat";
@@ -74,8 +75,7 @@ class Makeover : public MenuPanel {
   static constexpr double MIN_ALPHA = 0.3;
   static constexpr double ALPHA_STEP = (1 - MIN_ALPHA) / 4;
 
-  // Categories 0..19 on the body; the outfit recorded by the wardrobe is 1..16.
-  static constexpr int CATEGORY_COUNT = 20;
+  // The outfit recorded by the wardrobe.
   static constexpr int FIRST_OUTFIT_CATEGORY = 1;
   static constexpr int LAST_OUTFIT_CATEGORY = 16;
   // Category 10 (a whole dress) excludes 8 and 9 (top and skirt).
@@ -91,6 +91,8 @@ class Makeover : public MenuPanel {
   static constexpr double PANEL_SECONDS = 0.5;
   static constexpr double DEFAULT_ZOOM_SCALE = 2;
   static constexpr platform::Point DEFAULT_ZOOM_POINT{-310.4, 0};
+  static constexpr double ZOOM_SPEED = 0.7;
+  // Each pinch event moves the body this fraction of the way to the gesture's scale.
   static constexpr double PINCH_STEPS = 5;
   static constexpr double MUSIC_FADE_SECONDS = 5;
   static constexpr double DRESSUP_MUSIC_VOLUME = 0.2;
@@ -98,8 +100,8 @@ class Makeover : public MenuPanel {
   // How one dress-up screen differs from another.
   struct Setup {
     // Zoom values set by the script of frame 1 (none: the class defaults stay).
-    std::optional<double> startZoomScale;
-    std::optional<platform::Point> startZoomPoint;
+    std::optional<double> startZoomScale{};
+    std::optional<platform::Point> startZoomPoint{};
     // The cursor clip "mouseReplacer" follows the pointer and shows while painting.
     bool cursorClip = true;
     // Page button 1 zooms in, the others zoom out.
@@ -118,13 +120,17 @@ class Makeover : public MenuPanel {
     int firstRecorded = FIRST_OUTFIT_CATEGORY;
     int lastRecorded = LAST_OUTFIT_CATEGORY;
     // ...optionally sets the current mission, and goes on to this screen.
-    std::optional<int> doneMission;
-    std::string nextScreen;
-    std::optional<int> nextVariant;
+    std::optional<int> doneMission{};
+    std::string nextScreen{};
+    std::optional<int> nextVariant{};
   };
   static Setup wardrobeSetup();
 
   Makeover();
+
+  // Attaches the frame scripts: the start page's zoom values, and the buttons wired again after
+  // every frame change.
+  void construct() override;
 
   // Copies the look of one body onto another with the same child names: the frame of every
   // "catN", "underN", "overN" (N = 0..19) the source has, and of its colour layer. Children the
@@ -143,7 +149,7 @@ class Makeover : public MenuPanel {
   bool frameSource() const { return frameSource_; }
   bool panelIn() const { return YOMPO_; }
   const Setup& setup() const { return setup_; }
-  std::shared_ptr<platform::MovieClip> body() const { return body_.lock(); }
+  std::shared_ptr<platform::MovieClip> body() const { return bodyClip(); }
 
   // One pinch-zoom step: a fifth of the way to the gesture's scale, within normalScale and
   // zoomScale, the body's position following on the line between its two zoom positions.
@@ -157,20 +163,22 @@ class Makeover : public MenuPanel {
  private:
   using Move = std::function<void(Makeover&)>;
 
-  void installFrameScripts();
   void initializeMouse();
   void mouseMove(platform::Event& event);
   void changeMouse(bool shown);
   void updateAllButtons();
-  void wireButton(const platform::DisplayObjectPtr& child);
+  // Wires a child by the prefix of its name; false when no prefix matches.
+  bool wireButton(platform::DisplayObject& child);
   void stopCategories();
   void selectMusic();
   void listenForPinch();
   // Buttons out, the move after their half second, then the buttons of the new page in.
   void changePage(Move move);
   void animButtons(bool in);
-  // The screen to the frame, and the body and cursor clip with it when `withBody`.
-  void showPage(int frame, bool withBody);
+  // What moves with the screen to a page.
+  enum class Follow { SCREEN_ONLY, BODY, BODY_AND_CURSOR };
+  void showPage(int frame, Follow follow);
+  // The screen `delta` pages on from where it stands, the body and cursor clip one frame.
   void stepPage(int delta);
   void zoomBody(bool in);
 
@@ -191,18 +199,18 @@ class Makeover : public MenuPanel {
   void replayClick(platform::MouseEvent& event);
 
   void choosePaint(int category, int colour);
-  void wear(int category, int frame);
-  void takeOff(int category);
-  std::shared_ptr<platform::MovieClip> bodyClip(const std::string& tag, int category) const;
-  // The category clip and its companions present on the body.
-  std::vector<std::shared_ptr<platform::MovieClip>> categoryLayers(int category) const;
-  std::shared_ptr<platform::MovieClip> requiredBodyClip(const std::string& name) const;
+  void wear(const BodyLook& look, int category, int frame);
+  void takeOff(const BodyLook& look, int category);
+  // The body, the cursor clip and the side panel; null (traced) when the artwork lacks them.
+  std::shared_ptr<platform::MovieClip> bodyClip() const;
+  std::shared_ptr<platform::MovieClip> mouseClip() const;
+  std::shared_ptr<platform::DisplayObject> requiredChild(const std::string& name) const;
   std::weak_ptr<Makeover> weakSelf();
 
   Setup setup_;
   double zoomScale_ = DEFAULT_ZOOM_SCALE;
   platform::Point zoomPoint_ = DEFAULT_ZOOM_POINT;
-  double zoomSpeed_ = 0.7;
+  double zoomSpeed_ = ZOOM_SPEED;
   double normalScale_ = 1;
   platform::Point initialPoint_;
   std::optional<int> currentCat_;
@@ -210,10 +218,9 @@ class Makeover : public MenuPanel {
   int currentSub_ = 1;
   bool frameSource_ = false;
   bool YOMPO_ = false;
-  std::weak_ptr<platform::MovieClip> body_;
-  std::weak_ptr<platform::MovieClip> mouse_;
   std::shared_ptr<PauseOverlay> pauseOverlay_;
-  platform::Tween::Handle pendingMove_;
+  // One listener for every paint choice, so choosing again never paints twice a click.
+  platform::Listener zoneListener_;
 };
 
 }  // namespace odelia
