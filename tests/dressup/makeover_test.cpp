@@ -429,7 +429,7 @@ TEST_P(PinchTest, PinchingStaysWithinNormalAndZoomScaleOnTheLineBetweenTheTwoPos
   EXPECT_NEAR(body()->x(), out.x + (in.x - out.x) * t, 1e-9);
   EXPECT_NEAR(body()->y(), out.y + (in.y - out.y) * t, 1e-9);
   double lowest = 10;
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 100; ++i) {
     pinch(0.1, 1);
     lowest = std::min(lowest, body()->scaleX());
   }
