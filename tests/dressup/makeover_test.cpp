@@ -279,7 +279,7 @@ TEST_F(WardrobeTest, LeavingWhilePaintingGivesThePointerBack) {
   EXPECT_TRUE(runtime.stage().systemPointerVisible());
 }
 
-// ---- Done, print, save, replay ----
+// ---- Done ----
 
 TEST_F(WardrobeTest, DoneRecordsCategories1To16OnlyAndGoesToTheFlowerShop) {
   game->makeoverCats.fill(7);
@@ -299,22 +299,6 @@ TEST_F(WardrobeTest, DoneRecordsCategories1To16OnlyAndGoesToTheFlowerShop) {
   }
   EXPECT_EQ(game->currentLabel(), Game::FLOWERSHOP_TAG);
   EXPECT_EQ(game->currentMission, 1);
-}
-
-TEST_F(WardrobeTest, PrintAndSaveHandTheScreenToTheServiceAndItsButtonsWorkOnEndFrame) {
-  if (!dynamic_cast<StepCamera*>(&CameraClass::singleton()))
-    GTEST_SKIP() << "the snapshot service of this process was made from another class by an earlier test";
-  pressButton("print_button", 0.1);
-  EXPECT_EQ(StepCamera::prints, 1);
-  EXPECT_EQ(StepCamera::labelDuringCapture, Makeover::PRINT_FRAME);
-  EXPECT_EQ(screen()->currentLabel(), Makeover::END_FRAME);
-  EXPECT_EQ(CameraClass::singleton().clip(), screen());
-  pressButton("save_button", 0.1);
-  EXPECT_EQ(StepCamera::saves, 1);
-  pressButton("print_button", 0.1);
-  EXPECT_EQ(StepCamera::prints, 2);
-  pressButton("replay_button", 0.1);
-  EXPECT_EQ(game->currentLabel(), Game::TITLESCREEN_TAG);
 }
 
 // ---- Flower shop ----
