@@ -348,6 +348,11 @@ void Makeover::takeOff(const BodyLook& look, int category) {
 }
 
 void Makeover::wear(const BodyLook& look, int category, int frame) {
+  makeRoomFor(look, category);
+  for (const auto& layer : look.layers(category)) layer->gotoAndStop(frame);
+}
+
+void Makeover::makeRoomFor(const BodyLook& look, int category) {
   const auto catOf = [&look](int n) { return look.required(BodyLook::layerName(BODY_CAT_TAG, n)); };
   if (category == WHOLE_CATEGORY) {
     BodyLook::park(catOf(TOP_CATEGORY));
@@ -360,7 +365,6 @@ void Makeover::wear(const BodyLook& look, int category, int frame) {
     if (setup_.releaseMovesUnder10 && whole)
       if (auto under = look.required(BodyLook::layerName(UNDER_TAG, WHOLE_CATEGORY))) under->gotoAndStop(whole->totalFrames());
   }
-  for (const auto& layer : look.layers(category)) layer->gotoAndStop(frame);
 }
 
 void Makeover::choosePaint(int category, int colour) {
@@ -393,11 +397,15 @@ void Makeover::zoneClick(platform::MouseEvent&) {
 }
 
 void Makeover::subClick(int category, int base, int frame) {
-  if (auto body = bodyClip())
-    for (const auto& layer : BodyLook(*body).layers(category)) {
+  // A gown put on from its sub button hides top and skirt as it does from an item button.
+  if (auto body = bodyClip()) {
+    const BodyLook look(*body);
+    makeRoomFor(look, category);
+    for (const auto& layer : look.layers(category)) {
       layer->gotoAndStop(frame);
       BodyLook::setDefault(BodyLook::colourLayer(*layer));
     }
+  }
   currentColor_ = frame;
   currentCat_ = category;
   currentSub_ = currentFrame();

@@ -200,6 +200,9 @@ class Makeover : public MenuPanel {
 
   void choosePaint(int category, int colour);
   void wear(const BodyLook& look, int category, int frame);
+  // What wearing an item of the category does to the others: a dress parks top and skirt, a top
+  // or a skirt takes the dress off and releases the other one.
+  void makeRoomFor(const BodyLook& look, int category);
   void takeOff(const BodyLook& look, int category);
   // The body, the cursor clip and the side panel; null (traced) when the artwork lacks them.
   std::shared_ptr<platform::MovieClip> bodyClip() const;

@@ -111,7 +111,7 @@ inline platform::SymbolDef dressupScreenDef(const std::string& name, const std::
   };
   std::vector<Placement> page2 = arrowsM();
   for (const Placement& p : {button("cat10_2", 400, 100), button("cat10_3", 460, 100), button("cat8_3", 400, 160),
-                             button("cat9_4", 460, 160), button(named("sub", kSubCategory) + "_10_2", 400, 220),
+                             button("cat9_4", 460, 160), button(named("sub", kSubCategory) + "_10_2", 400, 220), button("sub10_10_4", 460, 220),
                              place("Highlight", "highlight1", 520, 100)})
     page2.push_back(p);
   std::vector<Placement> paintPage = arrowsM();

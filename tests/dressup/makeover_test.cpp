@@ -98,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExclusionCase{"DressAfterTopAndSkirt", {"cat8_3", "cat9_4", "cat10_3"}, kParked, kParked, 3, 3},
         ExclusionCase{"TopAndSkirtTogether", {"cat8_3", "cat9_4"}, 3, 4, kWholeItems, kWholeItems},
         ExclusionCase{"OtherDressReplacesDress", {"cat10_2", "cat10_3"}, kParked, kParked, 3, 3},
-        ExclusionCase{"TopOffKeepsSkirt", {"cat9_4", "cat8_3", "cat8_3"}, kItems, 4, kWholeItems, kWholeItems}),
+        ExclusionCase{"TopOffKeepsSkirt", {"cat9_4", "cat8_3", "cat8_3"}, kItems, 4, kWholeItems, kWholeItems},
+        // A dress chosen through its colour page's sub button hides top and skirt the same way.
+        ExclusionCase{"DressFromItsSubButtonParksTopAndSkirt", {"cat8_3", "sub10_10_4"}, kParked, kParked, 4, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WardrobeTest, AnItemPressedAgainComesOffAndOnceMoreGoesBackOnWithoutTouchingItsColour) {
