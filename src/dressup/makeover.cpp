@@ -152,40 +152,58 @@ void Makeover::updateAllButtons() {
   for (const auto& child : children()) wireButton(*child);
 }
 
-bool Makeover::wireButton(platform::DisplayObject& child) {
-  const std::string_view name = child.name();
-  std::function<void(Makeover&)> action;
-  std::vector<int> fields;
-  if (startsWith(name, BUTTON_CAT_TAG)) {
-    fields = numberFields(afterLast(name, BUTTON_CAT_TAG));
-    if (fields.size() >= 2) action = [a = fields[0], b = fields[1]](Makeover& screen) { screen.catClick(a, b); };
-  } else if (startsWith(name, BUTTON_FRAME_TAG)) {
-    fields = numberFields(afterLast(name, BUTTON_FRAME_TAG));
-    if (!fields.empty()) action = [n = fields[0]](Makeover& screen) { screen.frameClick(n); };
-  } else if (startsWith(name, BUTTON_SUB_TAG)) {
-    fields = numberFields(name.substr(std::string_view(BUTTON_SUB_TAG).size()));
-    if (fields.size() >= 3)
-      action = [a = fields[0], b = fields[1], c = fields[2]](Makeover& screen) { screen.subClick(a, b, c); };
-  } else if (startsWith(name, BUTTON_COLOR_TAG)) {
-    fields = numberFields(afterLast(name, BUTTON_COLOR_TAG));
-    if (!fields.empty()) action = [k = fields[0]](Makeover& screen) { screen.colorClick(k); };
-  } else {
-    const std::pair<const char*, void (Makeover::*)()> arrows[] = {{PREV_BUTTON_M, &Makeover::prevClickM},
-                                                                   {NEXT_BUTTON_M, &Makeover::nextClickM},
-                                                                   {PREV_BUTTON_A, &Makeover::prevClickA},
-                                                                   {NEXT_BUTTON_A, &Makeover::nextClickA}};
-    for (const auto& [prefix, arrow] : arrows)
-      if (startsWith(name, prefix)) action = [arrow](Makeover& screen) { (screen.*arrow)(); };
-    if (!action) return false;
+std::optional<Makeover::ButtonName> Makeover::readButtonName(std::string_view name) {
+  const std::pair<std::string_view, ButtonKind> arrows[] = {{PREV_BUTTON_M, ButtonKind::PREV_M},
+                                                            {NEXT_BUTTON_M, ButtonKind::NEXT_M},
+                                                            {PREV_BUTTON_A, ButtonKind::PREV_A},
+                                                            {NEXT_BUTTON_A, ButtonKind::NEXT_A}};
+  std::optional<ButtonName> read;
+  if (startsWith(name, BUTTON_CAT_TAG))
+    read = ButtonName{ButtonKind::ITEM, numberFields(afterLast(name, BUTTON_CAT_TAG))};
+  else if (startsWith(name, BUTTON_FRAME_TAG))
+    read = ButtonName{ButtonKind::PAGE, numberFields(afterLast(name, BUTTON_FRAME_TAG))};
+  else if (startsWith(name, BUTTON_SUB_TAG))
+    read = ButtonName{ButtonKind::SUB, numberFields(name.substr(std::string_view(BUTTON_SUB_TAG).size()))};
+  else if (startsWith(name, BUTTON_COLOR_TAG))
+    read = ButtonName{ButtonKind::COLOUR, numberFields(afterLast(name, BUTTON_COLOR_TAG))};
+  for (const auto& [prefix, kind] : arrows)
+    if (!read && startsWith(name, prefix)) read = ButtonName{kind, {}};
+  if (read && read->fields.size() < fieldsNeeded(read->kind)) read->fields.clear();
+  return read;
+}
+
+size_t Makeover::fieldsNeeded(ButtonKind kind) {
+  switch (kind) {
+    case ButtonKind::ITEM: return 2;
+    case ButtonKind::SUB: return 3;
+    case ButtonKind::PAGE:
+    case ButtonKind::COLOUR: return 1;
+    default: return 0;
   }
-  if (!action) {
-    platform::Trace::write("button '" + child.name() + "' of '" + this->name() + "' lacks the numbers its name needs");
-    return false;
+}
+
+void Makeover::wireButton(platform::DisplayObject& child) {
+  const auto read = readButtonName(child.name());
+  if (!read) return;
+  if (read->fields.size() < fieldsNeeded(read->kind)) {
+    platform::Trace::write("button '" + child.name() + "' of '" + name() + "' lacks the numbers its name needs");
+    return;
+  }
+  const std::vector<int> f = read->fields;
+  std::function<void(Makeover&)> action;
+  switch (read->kind) {
+    case ButtonKind::ITEM: action = [f](Makeover& screen) { screen.catClick(f[0], f[1]); }; break;
+    case ButtonKind::PAGE: action = [f](Makeover& screen) { screen.frameClick(f[0]); }; break;
+    case ButtonKind::SUB: action = [f](Makeover& screen) { screen.subClick(f[0], f[1], f[2]); }; break;
+    case ButtonKind::COLOUR: action = [f](Makeover& screen) { screen.colorClick(f[0]); }; break;
+    case ButtonKind::PREV_M: action = &Makeover::prevClickM; break;
+    case ButtonKind::NEXT_M: action = &Makeover::nextClickM; break;
+    case ButtonKind::PREV_A: action = &Makeover::prevClickA; break;
+    case ButtonKind::NEXT_A: action = &Makeover::nextClickA; break;
   }
   MovieButton::setButtonClick(&child, [weak = weakSelf(), action](platform::MouseEvent&) {
     if (auto screen = weak.lock(); screen && screen->created()) action(*screen);
   });
-  return true;
 }
 
 // ---- Page changes ----

@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dressup/body_look.h"
@@ -126,6 +127,17 @@ class Makeover : public MenuPanel {
   };
   static Setup wardrobeSetup();
 
+  // The buttons wired by the prefix of their name, and the numbers the name carries.
+  enum class ButtonKind { ITEM, PAGE, SUB, COLOUR, PREV_M, NEXT_M, PREV_A, NEXT_A };
+  struct ButtonName {
+    ButtonKind kind;
+    std::vector<int> fields;  // empty when the name lacks the numbers its kind needs
+  };
+  // What the screen makes of a child's name; none when no prefix matches.
+  static std::optional<ButtonName> readButtonName(std::string_view name);
+  // The numbers each kind needs: item A_B, page N, sub A_B_C, colour K; none for the arrows.
+  static size_t fieldsNeeded(ButtonKind kind);
+
   Makeover();
 
   // Attaches the frame scripts: the start page's zoom values, and the buttons wired again after
@@ -167,8 +179,8 @@ class Makeover : public MenuPanel {
   void mouseMove(platform::Event& event);
   void changeMouse(bool shown);
   void updateAllButtons();
-  // Wires a child by the prefix of its name; false when no prefix matches.
-  bool wireButton(platform::DisplayObject& child);
+  // Wires a child by the prefix of its name, when one matches.
+  void wireButton(platform::DisplayObject& child);
   void stopCategories();
   void selectMusic();
   void listenForPinch();
