@@ -9,7 +9,8 @@
 //   frames: 1 start page; N + 1 the page of page button N; 2..7 the M arrows' cycle; 14 and 15
 //     the A arrows' pair; B + C the colour page of sub button "subA_B_C"; labels "PrintFrame"
 //     and "EndFrame" for the snapshot service.
-//   "myBody" (required): the body, one frame per page (it follows the screen's page). On it,
+//   "myBody" (required): the body, one frame per page (it follows the screen's page), placed
+//     once over every frame so that the same instance keeps the look from page to page. On it,
 //     for N = 0..19: "catN" (one item per frame, last frame = nothing worn), optional "underN"
 //     and "overN" (companion layers set to the same frame); the first child of each, when it is
 //     a clip, is its colour layer (one colour per frame, last = the default colour). "cat8",
@@ -21,8 +22,8 @@
 //   buttons (clip buttons), wired by name prefix: "catA_B" item B of category A (or paint
 //     colour B on a page with a "catZone"); "frameN" page N + 1; "subA_B_C" item C of category A
 //     and its colour page B + C; "colorK" colour K of the current item; "prevButtonM",
-//     "nextButtonM", "prevButtonA", "nextButtonA" the arrows. Any text before the last "cat",
-//     "frame" or "color" is ignored, so "frame1" and "xframe1" open the same page.
+//     "nextButtonM", "prevButtonA", "nextButtonA" the arrows. The numbers of item, page and
+//     colour buttons are read after the last "cat", "frame" or "color" of the name.
 //   optional: "done", "help", "close", "tutorial" (the help clip, shown by "help"),
 //     "replay_button", "print_button", "save_button", "games_button1", "games_button2",
 //     "highlight..." (grow and shrink with the page buttons), and the pause overlay
