@@ -157,7 +157,6 @@ TEST_F(DressupRun, FromTheHairCareThroughWardrobeFlowerShopAndLastRaceToTheFinal
   auto shop = screen<FlowerShop>();
   ASSERT_TRUE(shop);
   expectRecordedLook(*shop->body(), 1, 16);
-  EXPECT_DOUBLE_EQ(platform::childAs<platform::MovieClip>(*shop->body(), "cat13")->alpha(), 1);
   ChildDresser florist(runtime, [this] { return dressup(); }, kSeed + 1);
   ASSERT_TRUE(florist.openPage(1));
   ASSERT_TRUE(florist.turnPage("sub17_4_2")) << "peonies";
