@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -75,11 +76,11 @@ class DressupArtworkNames : public ShellTest {
   void checkDressupScreen(Makeover& screen, int frame, const std::string& where, bool cursorClip) {
     auto body = clipOf(screen, Makeover::BODY_TAG);
     ASSERT_TRUE(body) << where;
-    EXPECT_GE(body->totalFrames(), screen.totalFrames()) << where << ": the body follows the pages";
+    followerFrames_ = body->totalFrames();
     if (cursorClip) {
       auto cursor = clipOf(screen, Makeover::MOUSE_TAG);
       ASSERT_TRUE(cursor) << where;
-      EXPECT_GE(cursor->totalFrames(), screen.totalFrames()) << where;
+      followerFrames_ = std::min(followerFrames_, cursor->totalFrames());
     }
     EXPECT_TRUE(screen.getChildByName(Makeover::PANEL_TAG)) << where;
     auto overlay = platform::childAs<platform::DisplayObjectContainer>(screen, PauseOverlay::PAUSE_POP_UP);
@@ -122,9 +123,12 @@ class DressupArtworkNames : public ShellTest {
                    const std::string& button) {
     const BodyLook look(body);
     const auto& f = read.fields;
+    // The pages the body (and the cursor clip) follow the screen to.
+    const auto follows = [&](int page) { EXPECT_LE(page, followerFrames_) << button << ": the body has no frame " << page; };
     switch (read.kind) {
       case Kind::PAGE:
         EXPECT_LE(f[0] + 1, screen.totalFrames()) << button;
+        follows(f[0] + 1);
         break;
       case Kind::ITEM:
       case Kind::SUB: {
@@ -137,6 +141,7 @@ class DressupArtworkNames : public ShellTest {
         EXPECT_LT(item, cat->totalFrames()) << button << ": the item is the category's default or beyond";
         if (read.kind == Kind::SUB) {
           EXPECT_LE(f[1] + f[2], screen.totalFrames()) << button << ": no colour page";
+          follows(frame);  // "close" brings the body back to the sub button's page
           colourPages_[f[1] + f[2]] = {f[0], f[2]};
         }
         if (!paints) {
@@ -155,16 +160,20 @@ class DressupArtworkNames : public ShellTest {
       case Kind::PREV_M:
       case Kind::NEXT_M:
         EXPECT_GE(screen.totalFrames(), Makeover::LAST_M_PAGE) << button;
+        follows(std::max(frame + 1, Makeover::LAST_M_PAGE));
         break;
       case Kind::PREV_A:
       case Kind::NEXT_A:
         EXPECT_GE(screen.totalFrames(), Makeover::SECOND_A_PAGE) << button;
+        follows(Makeover::SECOND_A_PAGE);
         break;
     }
   }
 
   // Colour page -> the category and item of the sub button that opens it.
   std::map<int, std::pair<int, int>> colourPages_;
+  // The frames of the clips that follow the pages: the body, and the cursor clip.
+  int followerFrames_ = 0;
 };
 
 TEST_F(DressupArtworkNames, TheWardrobeHasEveryChildItsButtonsAndItsBodyNeed) {
