@@ -8,6 +8,7 @@
 #include "core/movie_button.h"
 #include "dressup/camera_class.h"
 #include "dressup/frame_scripts.h"
+#include "platform/tween/tween.h"
 #include "shell/base_main.h"
 #include "shell/game.h"
 #include "shell/pause_overlay.h"

@@ -29,6 +29,7 @@
 //     "highlight..." (grow and shrink with the page buttons), and the pause overlay
 //     "pauseButton" + "pausePopUp" (required) of PauseOverlay.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,7 +38,6 @@
 
 #include "dressup/body_look.h"
 #include "platform/display/geometry.h"
-#include "platform/tween/tween.h"
 #include "shell/menu_panel.h"
 
 namespace odelia {
