@@ -164,10 +164,6 @@ class Makeover : public MenuPanel {
   const Setup& setup() const { return setup_; }
   std::shared_ptr<platform::MovieClip> body() const { return bodyClip(); }
 
-  // One pinch-zoom step: a fifth of the way to the gesture's scale, within normalScale and
-  // zoomScale, the body's position following on the line between its two zoom positions.
-  void zoom(platform::TransformGestureEvent& event);
-
  protected:
   explicit Makeover(Setup setup);
   void create() override;
@@ -194,6 +190,9 @@ class Makeover : public MenuPanel {
   // The screen `delta` pages on from where it stands, the body and cursor clip one frame.
   void stepPage(int delta);
   void zoomBody(bool in);
+  // One pinch-zoom step: a fifth of the way to the gesture's scale, within normalScale and
+  // zoomScale, the body's position following on the line between its two zoom positions.
+  void zoom(platform::TransformGestureEvent& event);
 
   void catClick(int category, int frame);
   void frameClick(int page);
