@@ -2,6 +2,7 @@
 
 #include "care/care_classes.h"
 #include "core/movie_button.h"
+#include "dressup/dressup_classes.h"
 #include "platform/library/symbol_library.h"
 #include "promo/promo_clips.h"
 #include "race/race_classes.h"
@@ -45,6 +46,7 @@ void registerGameClasses() {
   registerRaceClasses();
   registerCareClasses();
   registerSearchClasses();
+  registerDressupClasses();
 }
 
 }  // namespace odelia

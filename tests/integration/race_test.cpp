@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/util.h"
+#include "dressup/flower_shop.h"
 #include "race/background.h"
 #include "race/car.h"
 #include "race/coin.h"
@@ -15,7 +16,6 @@
 #include "race/race_game.h"
 #include "race/world_game.h"
 #include "shell/game_run.h"
-#include "shell/placeholder_screen.h"
 #include "shell/titlescreen.h"
 #include "support/race_drivers.h"
 
@@ -121,7 +121,9 @@ TEST_F(RaceRun, MissionOneFailedShowsThePopUpAndRestartKeepsTheMoney) {
 TEST_F(RaceRun, MissionFiveTakesCoinsToTheFinalScreen) {
   startOn("FlowerShop");
   game()->setTotalMoney(30);
-  click(*screen<PlaceholderScreen>()->getChildByName(PlaceholderScreen::NEXT_BUTTON));
+  ASSERT_TRUE(screen<FlowerShop>());
+  seconds(1);  // its buttons pop in
+  clickOnScreen(Makeover::DONE_TAG);
   throughTransition(1, "RaceGame");
   ASSERT_EQ(game()->currentMission(), 5);
   for (const char* hidden : {"holder", "GUIQuestItem1", "item4_text"}) EXPECT_FALSE(find(hidden)->visible()) << hidden;

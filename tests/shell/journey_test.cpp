@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "dressup/end_screen_final.h"
+#include "dressup/flower_shop.h"
+#include "dressup/makeover.h"
 #include "race/race_game.h"
 #include "race/world_game.h"
 #include "search/hidden_objects.h"
@@ -10,6 +13,7 @@
 #include "shell/placeholder_screen.h"
 #include "shell/preloader_splash.h"
 #include "shell/titlescreen.h"
+#include "support/dressup_players.h"
 #include "support/race_drivers.h"
 #include "support/search_players.h"
 
@@ -29,6 +33,23 @@ class JourneyTest : public GameRun {
     ASSERT_TRUE(screen<PlaceholderScreen>()) << label() << " should stand on a placeholder";
     clickOnScreen(PlaceholderScreen::NEXT_BUTTON);
     throughTransition(frame, to);
+  }
+
+  // A quick dresser: a top and a skirt in the wardrobe, roses in the flower shop, done.
+  void dressUp() {
+    const auto dressup = [this] { return screen<Makeover>(); };
+    ASSERT_TRUE(dressup()) << label();
+    dressup_test::ChildDresser child(runtime, dressup, 1);
+    ASSERT_TRUE(child.openPage(3));
+    ASSERT_TRUE(child.toggle(8, 1));
+    ASSERT_TRUE(child.toggle(9, 2));
+    ASSERT_TRUE(child.press(Makeover::DONE_TAG));
+    throughTransition(5, "FlowerShop");
+    ASSERT_TRUE(screen<FlowerShop>());
+    ASSERT_TRUE(child.openPage(1));
+    ASSERT_TRUE(child.turnPage("sub17_4_1"));
+    ASSERT_TRUE(child.turnPage(Makeover::CLOSE_TAG));
+    ASSERT_TRUE(child.press(Makeover::DONE_TAG));
   }
 
   // Past the race's popup; then, in the first race, steering for the quest items until the car
@@ -104,13 +125,18 @@ TEST_F(JourneyTest, FromThePreloaderAlongTheWholeJourneyBackToTheTitle) {
   playSearch();
   throughTransition(6, "Haircial");
   nextOnPlaceholder(4, "Makeover");
-  nextOnPlaceholder(5, "FlowerShop");
-  nextOnPlaceholder(1, "RaceGame");
+  dressUp();
+  throughTransition(1, "RaceGame");
   EXPECT_EQ(game()->currentMission(), 5);
   EXPECT_TRUE(RaceGame::gogo());
   playRace();
   throughTransition(8, "FinalEndScreen");
-  nextOnPlaceholder(1, "Titlescreen");
+  auto final = screen<EndScreenFinal>();
+  ASSERT_TRUE(final);
+  EXPECT_EQ(game()->currentMission(), 1);
+  EXPECT_EQ(platform::childAs<platform::MovieClip>(*final->body(), "cat17")->currentFrame(), 1) << "her roses";
+  clickOnScreen(EndScreenFinal::REPLAY_BUTTON);
+  throughTransition(1, "Titlescreen");
   EXPECT_EQ(game()->currentMission(), 1);
   EXPECT_TRUE(screen<Titlescreen>());
 }

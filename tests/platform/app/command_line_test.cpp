@@ -96,7 +96,7 @@ TEST(CommandLine, RejectsBadArgumentsNamingTheOption) {
       {{"--ticks", "-1"}, "--ticks"},
       {{"--ticks", " 5"}, "--ticks"},
       {{"--frame", "0", "--render-symbol", "X", "--out", "x.png"}, "--frame"},
-      {{"--scale", "0.2"}, "--scale"},
+      {{"--scale", "0.05"}, "--scale"},
       {{"--scale", "8.5"}, "--scale"},
       {{"--scale", "nan"}, "--scale"},
       {{"--screenshot", "shot.jpg"}, "--screenshot"},
