@@ -1,0 +1,7 @@
+#include "care/bubble.h"
+
+namespace odelia {
+
+void Bubble::construct() {}
+
+}  // namespace odelia
