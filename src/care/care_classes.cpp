@@ -3,7 +3,6 @@
 #include "care/bubble.h"
 #include "care/care_screen.h"
 #include "care/clip_scripts.h"
-#include "care/facial_body2.h"
 #include "care/progress_bar.h"
 #include "care/stea.h"
 #include "platform/library/symbol_library.h"
@@ -18,10 +17,10 @@ void registerCareClasses() {
   registry.define<FacialBody2>("FacialBody2");
   registry.define<ProgressBar>("ProgressBar");
   registry.define<Bubble>("Bubble");
-  registry.define<HairPartsAnimation>("HairPartsAnimation");
-  registry.define("RemoveLayer3Animation", [] { return std::make_shared<RemovalAnimation>("remove3", 15, 83); });
+  registry.define("HairPartsAnimation", [] { return VisibilityScriptClip::hairPartsAnimation(); });
+  registry.define("RemoveLayer3Animation", [] { return VisibilityScriptClip::removalAnimation("remove3", 15, 83); });
   registry.define("RemoveLayer1Animation",
-                  [] { return std::make_shared<RemovalAnimation>("remove1", 22, std::nullopt); });
+                  [] { return VisibilityScriptClip::removalAnimation("remove1", 22, std::nullopt); });
   registry.define<CrashAnimation>("CrashAnimation");
   registry.define<HiddenMarker>("HiddenMarker");
 }

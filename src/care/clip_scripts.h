@@ -1,37 +1,57 @@
 #pragma once
-// Small frame scripts carried by animation clips of the care artwork. Each acts, every time its
-// frame is entered, on the clip itself or on siblings found by name in the clip's parent; a
-// missing sibling is passed over. None registers a listener.
+// Small frame scripts carried by clips of the care artwork. Each runs every time its frame is
+// entered and acts on the clip, on its own children or on siblings found by name in its parent;
+// a name that is not there is passed over. None registers a listener.
 //
-//   HairPartsAnimation (class "HairPartsAnimation"): frame 9 shows "parB" and hides "parN1" and
-//     "parN2"; frame 60 hides "parB"; frame 71 shows "parL"; frame 72 stops.
-//   RemovalAnimation (classes "RemoveLayer3Animation": frame 15 hides "remove3", frame 83 stops;
-//     "RemoveLayer1Animation": frame 22 hides "remove1", no stop, so it loops).
-//   CrashAnimation (class "CrashAnimation"): frame 24 sends its parent clip to frame 1, stopped.
-//   HiddenMarker (class "HiddenMarker"): frame 1 hides itself.
+// Classes the artwork links to:
+//   "FacialBody2" (a care body): frame 4 hides its children "parB", "parL"; frame 5 hides "par1",
+//     "hairLeft", "hairLeft1", "hairRight", "hairRight1".
+//   "HairPartsAnimation" (inside a care body): frame 9 shows the sibling "parB" and hides "parN1",
+//     "parN2"; frame 60 hides "parB"; frame 71 shows "parL"; stops on frame 72.
+//   "RemoveLayer3Animation" (inside a care body): frame 15 hides the sibling "remove3"; stops on 83.
+//   "RemoveLayer1Animation" (inside a care body): frame 22 hides the sibling "remove1"; loops.
+//   "CrashAnimation": frame 24 sends its parent clip to frame 1 and stops it there.
+//   "HiddenMarker": hides itself on frame 1.
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/display/movie_clip.h"
 
 namespace odelia {
 
-class HairPartsAnimation : public platform::MovieClip {
+// Shows and hides children of one clip, its own or its parent's, as frames are entered.
+class VisibilityScriptClip : public platform::MovieClip {
  public:
-  void construct() override;
-};
+  enum class Whose { OWN, PARENTS };
+  struct Change {
+    int frame;
+    std::string child;
+    bool visible;
+  };
 
-class RemovalAnimation : public platform::MovieClip {
- public:
-  // Hides the sibling `layer` on `hideFrame`; stops on `stopFrame` when there is one.
-  RemovalAnimation(std::string layer, int hideFrame, std::optional<int> stopFrame);
+  VisibilityScriptClip(Whose whose, std::vector<Change> changes, std::optional<int> stopFrame = std::nullopt);
   void construct() override;
+
+  static std::shared_ptr<VisibilityScriptClip> hairPartsAnimation();
+  static std::shared_ptr<VisibilityScriptClip> removalAnimation(const std::string& layer, int frame,
+                                                                std::optional<int> stopFrame);
 
  private:
-  std::string layer_;
-  int hideFrame_;
+  void apply(const Change& change);
+
+  Whose whose_;
+  std::vector<Change> changes_;
   std::optional<int> stopFrame_;
+};
+
+// The artwork's own class name for the hair-care body.
+class FacialBody2 : public VisibilityScriptClip {
+ public:
+  FacialBody2();
 };
 
 class CrashAnimation : public platform::MovieClip {
