@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "care/care_screen.h"
 #include "care/care_tools.h"
 #include "care/progress_bar.h"
+#include "care/stea.h"
 #include "core/input.h"
 #include "shell/game.h"
 #include "shell/shell_test_support.h"
@@ -49,6 +51,16 @@ struct CareArt {
   bool socialButton = false;
 };
 
+// The plain transition, keeping the tags it was asked for.
+class LoggedTransition : public odelia::Transition {
+ public:
+  static inline std::vector<std::string> asked;
+  void startAnimation(const std::string& tag, std::optional<int> variant = std::nullopt) override {
+    asked.push_back(tag);
+    Transition::startAnimation(tag, variant);
+  }
+};
+
 inline platform::Point zoneCentre(int zone) {
   return {ZONE_X + (zone - 1) * (ZONE_SIZE + ZONE_GAP), ZONE_Y};
 }
@@ -61,7 +73,8 @@ class CareTest : public shell_test::ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     odelia::registerCareClasses();
-    platform::ClassRegistry::instance().define<odelia::Transition>("PlainTransition");
+    platform::ClassRegistry::instance().define<LoggedTransition>("LoggedTransition");
+    LoggedTransition::asked.clear();
     addShared();
     root = makeRoot();
     runtime.stage().addChild(root);
@@ -104,6 +117,16 @@ class CareTest : public shell_test::ShellTest {
     auto child = stepsChild(stepsChildName);
     return child && child->visible();
   }
+  void keyDown(char letter) { keyEvent(platform::InputEvent::Kind::KeyDown, letter); }
+  void keyUp(char letter) { keyEvent(platform::InputEvent::Kind::KeyUp, letter); }
+  // The star bursts on the screen now, by scale.
+  std::vector<double> starScales() const {
+    std::vector<double> scales;
+    for (const auto& child : screen()->children())
+      if (std::dynamic_pointer_cast<odelia::Stea>(child)) scales.push_back(child->scaleX());
+    return scales;
+  }
+  bool cursorShown() { return screen()->cursor().visible() && !runtime.stage().systemPointerVisible(); }
   std::shared_ptr<odelia::MovieButton> toolButton(const std::string& name) const {
     return platform::childAs<odelia::MovieButton>(steps(), name);
   }
@@ -146,6 +169,9 @@ class CareTest : public shell_test::ShellTest {
   std::shared_ptr<odelia::Game> game;
 
  private:
+  void keyEvent(platform::InputEvent::Kind kind, char letter) {
+    runtime.input().queue(platform::InputEvent::key(kind, *odelia::Input::keyCode(std::string(1, letter))));
+  }
   void comeIn(int zone) {
     const platform::Point centre = zoneCentre(zone);
     moveTo({centre.x, centre.y - 280});
@@ -209,7 +235,7 @@ class CareTest : public shell_test::ShellTest {
     std::vector<Placement> steps = {place("LeftColumn", odelia::CareScreen::LEFT_COLUMN_TAG, 250, 0),
                                     place("RightColumn", odelia::CareScreen::RIGHT_COLUMN_TAG, -200, 0)};
     for (size_t i = 0; i < art.tools.size(); ++i)
-      steps.push_back(place("MovieButton", art.tools[i], 700, 120 + 50.0 * double(i % 8)));
+      steps.push_back(place("MovieButton", art.tools[i], 700 - 50.0 * double(i / 8), 80 + 50.0 * double(i % 8)));
     for (const char* hint : {"hint", "hint1", "hint2", "hint3", "hint4", "hint5", "hint6", "hint7", "hintMove", "hint_1"})
       steps.push_back(place("Hint", hint, 100, 560));
     library->add(oneFrame("Steps", steps));
@@ -239,7 +265,7 @@ class CareTest : public shell_test::ShellTest {
       keys.push_back(key(frame, {place(symbol, "screen")}));
     }
     library->add(clipDef("TestGame", int(labels.size()), {{"screens", keys}}, marks, "Game"));
-    library->add(clipDef("TestTransition", 1, {}, {}, "PlainTransition"));
+    library->add(clipDef("TestTransition", 1, {}, {}, "LoggedTransition"));
   }
 };
 
