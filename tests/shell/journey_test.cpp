@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "care/care_screen.h"
+#include "support/care_players.h"
 #include "support/race_drivers.h"
 #include "race/race_game.h"
 #include "race/world_game.h"
@@ -48,6 +50,16 @@ class JourneyTest : public GameRun {
     seconds(2);
   }
 
+  // A child treats every step of the care screen, until the transition comes up.
+  void playCare() {
+    ASSERT_TRUE(screen<CareScreen>()) << label() << " should be a care screen";
+    care_test::ChildRubber child(runtime, 7);
+    for (int i = 0; i < MOST_TICKS * 10 && !transition()->visible(); ++i) {
+      child.play(*screen<CareScreen>());
+      ticks();
+    }
+  }
+
 };
 
 TEST_F(JourneyTest, FromThePreloaderAlongTheWholeJourneyBackToTheTitle) {
@@ -85,9 +97,11 @@ TEST_F(JourneyTest, FromThePreloaderAlongTheWholeJourneyBackToTheTitle) {
   throughTransition(2, "HiddenObjects");
 
   nextOnPlaceholder(6, "Facial");
-  nextOnPlaceholder(3, "HiddenObjects2");
+  playCare();
+  throughTransition(3, "HiddenObjects2");
   nextOnPlaceholder(6, "Haircial");
-  nextOnPlaceholder(4, "Makeover");
+  playCare();
+  throughTransition(4, "Makeover");
   nextOnPlaceholder(5, "FlowerShop");
   nextOnPlaceholder(1, "RaceGame");
   EXPECT_EQ(game()->currentMission, 5);
