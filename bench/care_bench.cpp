@@ -99,8 +99,8 @@ class FoamyFacial {
       if (!spot_) return;
     }
     wiggle_ = -wiggle_;
-    runtime_.input().queue(platform::InputEvent::at(platform::InputEvent::Kind::PointerMove,
-                                                    {spot_->x + wiggle_, spot_->y}));
+    runtime_.input().queue(
+        platform::InputEvent::at(platform::InputEvent::Kind::PointerMove, {spot_->x + wiggle_, spot_->y}));
   }
 
   platform::Runtime runtime_;

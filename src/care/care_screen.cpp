@@ -94,10 +94,13 @@ void CareScreen::construct() {
   body_->gotoAndStop(1);
   MovieButton::setButtonNameClick(this, GAMES_BUTTON1, BaseMain::callback(&BaseMain::handleGamesClick));
   pause_ = PauseOverlay::attach(*this);
-  MovieButton::setButtonNameClick(this, SKIP_BUTTON, [weak = std::weak_ptr<CareScreen>(std::static_pointer_cast<CareScreen>(self()))](platform::MouseEvent& event) {
-    if (auto screen = weak.lock()) screen->clickSkip(&event);
-  });
-  if (!body_->getChildByName(STAR_SPOT_TAG)) platform::Trace::write("care screen: the body has no '" + std::string(STAR_SPOT_TAG) + "'");
+  MovieButton::setButtonNameClick(
+      this, SKIP_BUTTON,
+      [weak = std::weak_ptr<CareScreen>(std::static_pointer_cast<CareScreen>(self()))](platform::MouseEvent& event) {
+        if (auto screen = weak.lock()) screen->clickSkip(&event);
+      });
+  if (!body_->getChildByName(STAR_SPOT_TAG))
+    platform::Trace::write("care screen: the body has no '" + std::string(STAR_SPOT_TAG) + "'");
   initializeMouse();
   initLine();
   updateStep();
@@ -172,9 +175,9 @@ void CareScreen::fillColumn(Column& column, double firstProgress) {
 
 void CareScreen::arriveColumn(Column& column, double offset) {
   platform::Tween::to(column.path, COLUMN_ARRIVE_SECONDS,
-                      {.properties = {{"y", offset}},
-                       .ease = platform::easing::backOut,
-                       .onComplete = [this, &column] { makeLastBig(column); }});
+                      {.properties = {{"y", offset}}, .ease = platform::easing::backOut, .onComplete = [this, &column] {
+                         makeLastBig(column);
+                       }});
 }
 
 void CareScreen::animateColumn(Column& column, double& offset, double distance) {
@@ -273,21 +276,23 @@ void CareScreen::offerTool() {
     auto button = platform::childAs<MovieButton>(*steps_, name);
     if (!button) continue;
     button->setEnabled(true);
-    MovieButton::setButtonClick(button.get(), [weak = std::weak_ptr<CareScreen>(std::static_pointer_cast<CareScreen>(self())),
-                                               kind, weakButton = std::weak_ptr<MovieButton>(button)](platform::MouseEvent&) {
-      auto screen = weak.lock();
-      auto pressed = weakButton.lock();
-      if (!screen || !pressed) return;
-      screen->tool_ = CareTool::make(kind, *screen);
-      screen->tool_->press(*pressed);
-    });
+    MovieButton::setButtonClick(button.get(),
+                                [weak = std::weak_ptr<CareScreen>(std::static_pointer_cast<CareScreen>(self())), kind,
+                                 weakButton = std::weak_ptr<MovieButton>(button)](platform::MouseEvent&) {
+                                  auto screen = weak.lock();
+                                  auto pressed = weakButton.lock();
+                                  if (!screen || !pressed) return;
+                                  screen->tool_ = CareTool::make(kind, *screen);
+                                  screen->tool_->press(*pressed);
+                                });
     return;
   }
 }
 
 void CareScreen::checkIfNext() {
   const bool rightEnds = rightColumnEndsStep();
-  if (std::all_of(stepsNumber_.begin() + 1, stepsNumber_.begin() + LAST_COUNTED_STEP + 1, [](int left) { return left == 0; }))
+  if (std::all_of(stepsNumber_.begin() + 1, stepsNumber_.begin() + LAST_COUNTED_STEP + 1,
+                  [](int left) { return left == 0; }))
     scheduleEnd();
   if (currentButton_ > STEP_COUNT || stepsNumber_[static_cast<size_t>(currentButton_)] != 0) return;
   ++currentButton_;
@@ -354,9 +359,10 @@ void CareScreen::checkCheatWord() {
 void CareScreen::scheduleEnd() {
   if (phase_ != Phase::PLAYING) return;
   phase_ = Phase::ENDING;
-  end_ = platform::Tween::delayedCall(END_DELAY, [weak = std::weak_ptr<CareScreen>(std::static_pointer_cast<CareScreen>(self()))] {
-    if (auto screen = weak.lock()) screen->leave();
-  });
+  end_ = platform::Tween::delayedCall(END_DELAY,
+                                      [weak = std::weak_ptr<CareScreen>(std::static_pointer_cast<CareScreen>(self()))] {
+                                        if (auto screen = weak.lock()) screen->leave();
+                                      });
 }
 
 void CareScreen::clickSkip(platform::MouseEvent*) {

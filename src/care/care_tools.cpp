@@ -54,7 +54,8 @@ class MoveTool : public CareTool {
     if (!item) return;
     const auto& rules = screen().rules();
     fade(item.get(), zoneCount() >= rules.fewZonesBelow ? cs() : cs() / rules.fewZonesDivisor);
-    if (rules.moveFadesRemove4 && step() == REMOVE_STEP) fade(required(numbered(REMOVE_TAG, REMOVE_STEP)).get(), -cs() / 3);
+    if (rules.moveFadesRemove4 && step() == REMOVE_STEP)
+      fade(required(numbered(REMOVE_TAG, REMOVE_STEP)).get(), -cs() / 3);
     if (auto bar = screen().progressBar()) bar->move2(item->alpha());
     if (!opaque(*item)) return;
     stopZone(zone);
@@ -137,7 +138,8 @@ class BlowTool : public CareTool {
     show("hair2", false);
     screen().setHint("", false);
     auto zoneClip = optional(numbered(CareScreen::ZONE_TAG, zone));
-    const Point zoneOnScreen = zoneClip ? Util::localizePoint(screen(), screen().body(), positionOf(*zoneClip)) : Point{};
+    const Point zoneOnScreen =
+        zoneClip ? Util::localizePoint(screen(), screen().body(), positionOf(*zoneClip)) : Point{};
     blowTo(Input::mousePositionIn(screen()).x > zoneOnScreen.x);
     const int moves = screen().rules().blowMoves;
     if (auto bar = screen().progressBar()) bar->move2(double(counters.blowCount) / moves);
@@ -192,7 +194,8 @@ class BubbleTool : public CareTool {
     if (auto bar = screen().progressBar()) bar->move2(double(counters.bubbleNr) / rules.bubbleBarFull);
     if (counters.bubbleNr < rules.bubbles) return;
     stopZones();
-    if (auto spot = required(CareScreen::STAR_SPOT_TAG)) screen().burstStar(positionOf(*spot), zoneStarScale(zoneCount()));
+    if (auto spot = required(CareScreen::STAR_SPOT_TAG))
+      screen().burstStar(positionOf(*spot), zoneStarScale(zoneCount()));
     screen().setHint("", false);
     screen().setHint(HINT_MOVE, false);
     screen().setZoneCount(counters.bubbleNr);

@@ -38,7 +38,7 @@ class CareTool : public std::enable_shared_from_this<CareTool> {
   static constexpr const char* ANIM_CLICK_BUTTON = "animClickButton";
   static constexpr const char* CLEAR_MOVE_BUTTON_TAG = "clearMoveButton";
   static constexpr const char* CLEAR_BUBBLE_BUTTON_TAG = "clearBubbleButton";
-  static constexpr const char* HINT_MOVE = "Move";  // "hintMove"
+  static constexpr const char* HINT_MOVE = "Move";     // "hintMove"
   static constexpr const char* HINT_MOVE_TOOL = "_1";  // "hint_1"
   static constexpr const char* BUBBLE_ZONE_TAG = "bubbleZone";
   static constexpr const char* BUBBLE_SYMBOL = "Bubble";

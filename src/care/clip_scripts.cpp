@@ -24,8 +24,8 @@ void VisibilityScriptClip::apply(const Change& change) {
 std::shared_ptr<VisibilityScriptClip> VisibilityScriptClip::hairPartsAnimation() {
   return std::make_shared<VisibilityScriptClip>(
       Whose::PARENTS,
-      std::vector<Change>{{9, "parB", true}, {9, "parN1", false}, {9, "parN2", false}, {60, "parB", false},
-                          {71, "parL", true}},
+      std::vector<Change>{
+          {9, "parB", true}, {9, "parN1", false}, {9, "parN2", false}, {60, "parB", false}, {71, "parL", true}},
       72);
 }
 
@@ -35,14 +35,13 @@ std::shared_ptr<VisibilityScriptClip> VisibilityScriptClip::removalAnimation(con
 }
 
 FacialBody2::FacialBody2()
-    : VisibilityScriptClip(Whose::OWN,
-                           {{4, "parB", false},
-                            {4, "parL", false},
-                            {5, "par1", false},
-                            {5, "hairLeft", false},
-                            {5, "hairLeft1", false},
-                            {5, "hairRight", false},
-                            {5, "hairRight1", false}}) {}
+    : VisibilityScriptClip(Whose::OWN, {{4, "parB", false},
+                                        {4, "parL", false},
+                                        {5, "par1", false},
+                                        {5, "hairLeft", false},
+                                        {5, "hairLeft1", false},
+                                        {5, "hairRight", false},
+                                        {5, "hairRight1", false}}) {}
 
 void CrashAnimation::construct() {
   addFrameScript(END_FRAME, [this] {

@@ -55,8 +55,9 @@ class CareArtworkNames : public ShellTest {
       for (const auto& child : container->children()) {
         const std::string& name = child->name();
         EXPECT_TRUE(std::dynamic_pointer_cast<MovieButton>(child)) << where << ": '" << name << "' is not a button";
-        const bool wellNamed = name.size() >= 3 && std::isdigit(name[name.size() - 3]) && name[name.size() - 2] == '_' &&
-                               std::isdigit(name.back()) && name.find('_') == name.size() - 2;
+        const bool wellNamed = name.size() >= 3 && std::isdigit(name[name.size() - 3]) &&
+                               name[name.size() - 2] == '_' && std::isdigit(name.back()) &&
+                               name.find('_') == name.size() - 2;
         EXPECT_TRUE(wellNamed) << where << ": column button '" << name << "'";
         if (wellNamed) named.insert({name[name.size() - 3] - '0', name.back() - '0'});
       }
@@ -86,7 +87,8 @@ TEST_F(CareArtworkNames, EachCareScreenHasItsClipsButtonsAndPauseOverlay) {
       found = true;
       auto screen = build(symbol);
       ASSERT_TRUE(screen);
-      for (const char* clip : {CareScreen::STEPS_TAG, CareScreen::BODY_TAG, CareScreen::MOUSE_TAG, CareScreen::TEXT_TAG})
+      for (const char* clip :
+           {CareScreen::STEPS_TAG, CareScreen::BODY_TAG, CareScreen::MOUSE_TAG, CareScreen::TEXT_TAG})
         EXPECT_TRUE(platform::childAs<platform::MovieClip>(*screen, clip)) << symbol << ": no clip '" << clip << "'";
       for (const char* button : {CareScreen::SKIP_BUTTON, PauseOverlay::PAUSE_BUTTON})
         EXPECT_TRUE(platform::childAs<MovieButton>(*screen, button)) << symbol << ": no button '" << button << "'";
@@ -94,7 +96,8 @@ TEST_F(CareArtworkNames, EachCareScreenHasItsClipsButtonsAndPauseOverlay) {
       ASSERT_TRUE(overlay) << symbol;
       auto panel = platform::childAs<platform::DisplayObjectContainer>(*overlay, PauseOverlay::POP_UP);
       ASSERT_TRUE(panel) << symbol;
-      for (const char* button : {PauseOverlay::RESUME_BUTTON, PauseOverlay::MORE_GAMES_BUTTON, PauseOverlay::LOGO_BUTTON})
+      for (const char* button :
+           {PauseOverlay::RESUME_BUTTON, PauseOverlay::MORE_GAMES_BUTTON, PauseOverlay::LOGO_BUTTON})
         EXPECT_TRUE(platform::childAs<MovieButton>(*panel, button)) << symbol << ": no '" << button << "'";
       EXPECT_EQ(bool(panel->getChildByName(PauseOverlay::FACEBOOK_BUTTON)), std::string(className) == "Haircial")
           << symbol << ": the social button belongs to the hair care only";
@@ -102,15 +105,10 @@ TEST_F(CareArtworkNames, EachCareScreenHasItsClipsButtonsAndPauseOverlay) {
     }
     EXPECT_TRUE(found) << "no symbol of class " << className;
   }
-  for (const auto& [symbol, child] : {std::pair{"ProgressBar", ProgressBar::MASK_TAG}, std::pair{"Bubble", ""}}) {
-    ASSERT_TRUE(library->find(symbol)) << "no symbol '" << symbol << "'";
-    auto built = library->create(symbol);
-    if (*child) EXPECT_TRUE(platform::childAs<platform::DisplayObject>(
-                    *std::dynamic_pointer_cast<platform::DisplayObjectContainer>(built), child))
-        << symbol << ": no '" << child << "'";
-  }
-  EXPECT_TRUE(library->createAs<ProgressBar>("ProgressBar"));
-  EXPECT_TRUE(library->createAs<Bubble>("Bubble"));
+  auto bar = library->createAs<ProgressBar>("ProgressBar");
+  ASSERT_TRUE(bar) << "no ProgressBar symbol of its class";
+  EXPECT_TRUE(bar->getChildByName(ProgressBar::MASK_TAG)) << "the bar has no '" << ProgressBar::MASK_TAG << "'";
+  EXPECT_TRUE(library->createAs<Bubble>("Bubble")) << "no Bubble symbol of its class";
 }
 
 // For every tool: its hint, its cursor frame, its instruction frame, and in the body's frame of
@@ -133,7 +131,7 @@ TEST_F(CareArtworkNames, EveryToolFindsWhatItUsesOnItsStep) {
       for (const Tool& tool : tools) {
         const std::string where = symbol + " " + tool.button;
         expectChild(steps, tool.number == 1 ? "hint" + std::to_string(tool.step) : "hint" + rules.laterToolHint, where);
-        const int instruction = tool.step < 3   ? tool.step + tool.number - 1
+        const int instruction = tool.step < 3    ? tool.step + tool.number - 1
                                 : tool.step == 3 ? tool.step + tool.number
                                                  : tool.step + tool.number + rules.instructionShiftFromStep4;
         EXPECT_LE(instruction, text->totalFrames()) << where << ": instruction frame";
@@ -148,14 +146,16 @@ TEST_F(CareArtworkNames, EveryToolFindsWhatItUsesOnItsStep) {
           EXPECT_GE(zones, 1) << where << ": no zones";
           for (const char* hint : {"hintMove", "hint"}) expectChild(steps, hint, where);
           for (int i = 1; i <= (tool.kind == ToolKind::CLEAR_BUBBLE ? 1 : zones); ++i)
-            EXPECT_TRUE(platform::pointOnObject(runtime.input(), *body.getChildByName(CareScreen::ZONE_TAG + std::to_string(i))))
+            EXPECT_TRUE(platform::pointOnObject(runtime.input(),
+                                                *body.getChildByName(CareScreen::ZONE_TAG + std::to_string(i))))
                 << where << ": the pointer cannot reach zone " << i;
         }
         switch (tool.kind) {
           case ToolKind::MOVE:
             for (int i = 1; i <= zones; ++i) expectChild(body, item(i), where);
             if (rules.moveFadesRemove4 && tool.step == 4) expectChild(body, "remove4", where);
-            if (std::find(rules.plainHintSteps.begin(), rules.plainHintSteps.end(), tool.step) == rules.plainHintSteps.end())
+            if (std::find(rules.plainHintSteps.begin(), rules.plainHintSteps.end(), tool.step) ==
+                rules.plainHintSteps.end())
               expectChild(steps, "hint_1", where);
             break;
           case ToolKind::SHOWER:
@@ -166,11 +166,13 @@ TEST_F(CareArtworkNames, EveryToolFindsWhatItUsesOnItsStep) {
             if (!rules.showerAlsoRaises.empty()) expectChild(body, rules.showerAlsoRaises, where);
             break;
           case ToolKind::BLOW: {
-            for (const char* piece : {"hairLeft", "hairLeft1", "hairRight", "hairRight1"}) expectChild(body, piece, where);
+            for (const char* piece : {"hairLeft", "hairLeft1", "hairRight", "hairRight1"})
+              expectChild(body, piece, where);
             for (const auto& piece : rules.blowEndShows) expectChild(body, piece, where);
             auto& cursor = screen->cursor();
             cursor.gotoAndStop(cursorFrame);
-            auto picture = cursor.numChildren() ? std::dynamic_pointer_cast<platform::MovieClip>(cursor.getChildAt(0)) : nullptr;
+            auto picture =
+                cursor.numChildren() ? std::dynamic_pointer_cast<platform::MovieClip>(cursor.getChildAt(0)) : nullptr;
             EXPECT_TRUE(picture && picture->totalFrames() >= 2) << where << ": the dryer's picture blows both ways";
             break;
           }
@@ -180,7 +182,8 @@ TEST_F(CareArtworkNames, EveryToolFindsWhatItUsesOnItsStep) {
             foamMade = true;
             break;
           case ToolKind::ANIMATION: {
-            auto animation = platform::childAs<platform::MovieClip>(body, CareScreen::ANIMATION_TAG + std::to_string(tool.step));
+            auto animation =
+                platform::childAs<platform::MovieClip>(body, CareScreen::ANIMATION_TAG + std::to_string(tool.step));
             EXPECT_TRUE(animation && animation->totalFrames() > 1) << where << ": no animation of the step";
             expectChild(body, CareScreen::STAR_SPOT_TAG, where);
             break;

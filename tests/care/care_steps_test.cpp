@@ -13,7 +13,9 @@ namespace {
 class CareStepsTest : public CareTest {
  protected:
   // Uses up the move tool in use on a body frame of one zone.
-  void fillOneZone() { rubUntil(1, [&] { return !screen()->toolInUse()->inUse(); }); }
+  void fillOneZone() {
+    rubUntil(1, [&] { return !screen()->toolInUse()->inUse(); });
+  }
   platform::Point positionOf(const std::string& columnTag, const std::string& button) {
     auto column = platform::childAs<platform::DisplayObjectContainer>(steps(), columnTag);
     auto child = column->getChildByName(button);
@@ -22,9 +24,8 @@ class CareStepsTest : public CareTest {
 };
 
 TEST_F(CareStepsTest, AnEmptyRightColumnStillArrivesButNeverSlides) {
-  auto care = start({.left = {"l1_1", "l2_1"},
-                     .tools = {"moveButton1_1", "moveButton2_1"},
-                     .frames = {{.zones = 1}, {.zones = 1}}});
+  auto care = start(
+      {.left = {"l1_1", "l2_1"}, .tools = {"moveButton1_1", "moveButton2_1"}, .frames = {{.zones = 1}, {.zones = 1}}});
   EXPECT_FALSE(care->rightEnabled());
   EXPECT_EQ(care->stepsLeft(1), 1);
   EXPECT_EQ(care->stepsLeft(2), 1);
@@ -120,7 +121,8 @@ TEST_F(CareStepsTest, LeavingEarlyWithAToolInUseSwitchesTheCursorOffAndGoesOnAtO
   for (const bool byCheatWord : {false, true}) {
     SCOPED_TRACE(byCheatWord ? "cheat word" : "skip button");
     SetUp();
-    auto care = start({.screenClass = "Haircial", .left = {"l1_1"}, .tools = {"moveButton1_1"}, .frames = {{.zones = 2}}});
+    auto care =
+        start({.screenClass = "Haircial", .left = {"l1_1"}, .tools = {"moveButton1_1"}, .frames = {{.zones = 2}}});
     pressTool("moveButton1_1");
     rub(1, 5);
     ASSERT_TRUE(cursorShown());
@@ -216,9 +218,7 @@ TEST_F(CareStepsTest, ColumnButtonsOfLaterToolsAreDisabledAndOnTheHairCareGreyed
 }
 
 TEST_F(CareStepsTest, EachNewBarGoesInUnderTheBarsMadeBefore) {
-  auto care = start({.left = {"l1_1", "l1_2"},
-                     .tools = {"moveButton1_1", "moveButton1_2"},
-                     .frames = {{.zones = 1}}});
+  auto care = start({.left = {"l1_1", "l1_2"}, .tools = {"moveButton1_1", "moveButton1_2"}, .frames = {{.zones = 1}}});
   pressTool("moveButton1_1");
   auto first = care->progressBar();
   ASSERT_TRUE(first);

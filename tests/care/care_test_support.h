@@ -44,7 +44,7 @@ struct BodyFrame {
 
 struct CareArt {
   std::string screenClass = "Facial";
-  std::vector<std::string> left{};   // column buttons, in child order
+  std::vector<std::string> left{};  // column buttons, in child order
   std::vector<std::string> right{};
   std::vector<std::string> tools{};  // tool buttons of the steps clip
   std::vector<BodyFrame> frames{};   // frame n is step n
@@ -61,9 +61,7 @@ class LoggedTransition : public odelia::Transition {
   }
 };
 
-inline platform::Point zoneCentre(int zone) {
-  return {ZONE_X + (zone - 1) * (ZONE_SIZE + ZONE_GAP), ZONE_Y};
-}
+inline platform::Point zoneCentre(int zone) { return {ZONE_X + (zone - 1) * (ZONE_SIZE + ZONE_GAP), ZONE_Y}; }
 
 class CareTest : public shell_test::ShellTest {
  protected:
@@ -236,7 +234,8 @@ class CareTest : public shell_test::ShellTest {
                                     place("RightColumn", odelia::CareScreen::RIGHT_COLUMN_TAG, -200, 0)};
     for (size_t i = 0; i < art.tools.size(); ++i)
       steps.push_back(place("MovieButton", art.tools[i], 700 - 50.0 * double(i / 8), 80 + 50.0 * double(i % 8)));
-    for (const char* hint : {"hint", "hint1", "hint2", "hint3", "hint4", "hint5", "hint6", "hint7", "hintMove", "hint_1"})
+    for (const char* hint :
+         {"hint", "hint1", "hint2", "hint3", "hint4", "hint5", "hint6", "hint7", "hintMove", "hint_1"})
       steps.push_back(place("Hint", hint, 100, 560));
     library->add(oneFrame("Steps", steps));
 
@@ -246,13 +245,13 @@ class CareTest : public shell_test::ShellTest {
     if (art.socialButton) popUp.push_back(place("MovieButton", "facebookButton", 520, 0));
     library->add(oneFrame("PausePanel", popUp));
     library->add(oneFrame("PauseOverlay", {place("PausePanel", "popUp")}));
-    library->add(oneFrame("CareScreen" + art.screenClass,
-                          {place("Body", odelia::CareScreen::BODY_TAG), place("Steps", odelia::CareScreen::STEPS_TAG),
-                           place("Instruction", odelia::CareScreen::TEXT_TAG),
-                           place("MovieButton", odelia::CareScreen::SKIP_BUTTON, 740, 560),
-                           place("MovieButton", "pauseButton", 740, 40),
-                           place("Cursor", odelia::CareScreen::MOUSE_TAG), place("PauseOverlay", "pausePopUp")},
-                          art.screenClass));
+    library->add(oneFrame(
+        "CareScreen" + art.screenClass,
+        {place("Body", odelia::CareScreen::BODY_TAG), place("Steps", odelia::CareScreen::STEPS_TAG),
+         place("Instruction", odelia::CareScreen::TEXT_TAG),
+         place("MovieButton", odelia::CareScreen::SKIP_BUTTON, 740, 560), place("MovieButton", "pauseButton", 740, 40),
+         place("Cursor", odelia::CareScreen::MOUSE_TAG), place("PauseOverlay", "pausePopUp")},
+        art.screenClass));
 
     const std::vector<std::string> labels = {"Facial", "HiddenObjects2", "Haircial", "Makeover"};
     std::vector<platform::Keyframe> keys;

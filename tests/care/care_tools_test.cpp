@@ -158,8 +158,8 @@ TEST_F(CareToolsTest, TheBlowToolCountsMovesOverAllZonesAndTheHairFollowsThePoin
     int moves;
     bool par2;
   };
-  const std::vector<std::string> hair = {"hair1", "hair2", "hairLeft", "hairLeft1", "hairRight", "hairRight1",
-                                         "par1", "par2"};
+  const std::vector<std::string> hair = {"hair1",     "hair2",      "hairLeft", "hairLeft1",
+                                         "hairRight", "hairRight1", "par1",     "par2"};
   for (const Case& c : {Case{"Facial", 325, true}, Case{"Haircial", 250, false}}) {
     SCOPED_TRACE(c.screen);
     SetUp();
@@ -185,7 +185,9 @@ TEST_F(CareToolsTest, TheBlowToolCountsMovesOverAllZonesAndTheHairFollowsThePoin
     rub(2, 1);
     EXPECT_FALSE(inUse());
     EXPECT_EQ(care->counters().blowCount, c.moves);
-    if (bar) EXPECT_DOUBLE_EQ(bar->fill(), 1);
+    if (bar) {
+      EXPECT_DOUBLE_EQ(bar->fill(), 1);
+    }
     EXPECT_TRUE(bodyChild("par1")->visible());
     EXPECT_EQ(bodyChild("par2")->visible(), c.par2);
     EXPECT_EQ(bodyChild("hairRight")->visible(), c.par2) << "the hair care tidies the blown hair away";
@@ -216,7 +218,9 @@ TEST_F(CareToolsTest, TheBubbleToolMakesABubbleEveryEleventhMove) {
     EXPECT_FALSE(inUse()) << "done on move " << 11 * c.bubbles;
     EXPECT_EQ(int(bubbles().size()), c.bubbles);
     EXPECT_EQ(care->maxZoneNumber(), c.bubbles);
-    if (bar) EXPECT_DOUBLE_EQ(bar->fill(), 0.5) << "the hair care's bar stands at one half";
+    if (bar) {
+      EXPECT_DOUBLE_EQ(bar->fill(), 0.5) << "the hair care's bar stands at one half";
+    }
     for (const auto& bubble : bubbles()) {
       const double turn = odelia::Util::normalizeDegrees(bubble->rotation());
       EXPECT_EQ(turn, std::floor(turn));
@@ -273,7 +277,9 @@ TEST_F(CareToolsTest, TheClearBubbleToolFadesTheFoamOverTheFirstZone) {
     auto bar = care->progressBar();
     EXPECT_EQ(bool(bar), hairCare);
     EXPECT_EQ(rubToTheEnd(1), 60);
-    if (bar) EXPECT_NEAR(bar->fill(), 1, 1e-9);
+    if (bar) {
+      EXPECT_NEAR(bar->fill(), 1, 1e-9);
+    }
     EXPECT_EQ(starScales().back(), 1.2);
     TearDown();
   }

@@ -1,10 +1,11 @@
 // The frame scripts that clips of the care artwork carry: hair parts, removal layers, the crash
 // look, the hidden marker and the hair-care body.
 
+#include "care/clip_scripts.h"
+
 #include <gtest/gtest.h>
 
 #include "care/care_classes.h"
-#include "care/clip_scripts.h"
 #include "shell/shell_test_support.h"
 
 using namespace shell_test;
@@ -52,8 +53,11 @@ TEST_F(ClipScriptsTest, SiblingsAreShownAndHiddenOnTheirFrames) {
     int stopsOn;
   };
   const std::vector<Case> cases = {
-      {"HairPartsAnimation", 72, {"parB", "parN1", "parN2", "parL"},
-       {{9, {{"parB", true}, {"parN1", false}, {"parN2", false}}}, {60, {{"parB", false}}}, {71, {{"parL", true}}}}, 72},
+      {"HairPartsAnimation",
+       72,
+       {"parB", "parN1", "parN2", "parL"},
+       {{9, {{"parB", true}, {"parN1", false}, {"parN2", false}}}, {60, {{"parB", false}}}, {71, {{"parL", true}}}},
+       72},
       {"RemoveLayer3Animation", 83, {"remove3"}, {{15, {{"remove3", false}}}}, 83},
       {"RemoveLayer1Animation", 30, {"remove1"}, {{22, {{"remove1", false}}}}, 0},
   };
@@ -65,7 +69,8 @@ TEST_F(ClipScriptsTest, SiblingsAreShownAndHiddenOnTheirFrames) {
       if (auto hidden = parent->getChildByName(name)) hidden->setVisible(false);
     for (const Step& step : c.steps) {
       script(*parent)->gotoAndStop(step.frame);
-      for (const auto& [name, shown] : step.expected) EXPECT_EQ(visible(*parent, name), shown) << name << " on " << step.frame;
+      for (const auto& [name, shown] : step.expected)
+        EXPECT_EQ(visible(*parent, name), shown) << name << " on " << step.frame;
     }
     script(*parent)->gotoAndPlay(c.steps.back().frame);
     ticks(c.frames);

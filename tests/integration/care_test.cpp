@@ -119,7 +119,8 @@ TEST_F(CareRun, ThePauseOverlayOpensAndResumesWithAToolInUse) {
   auto panel = find("GameClip/screen/pausePopUp/popUp");
   if (!panel)
     panel = platform::childAs<platform::DisplayObjectContainer>(
-        *platform::childAs<platform::DisplayObjectContainer>(*care(), PauseOverlay::PAUSE_POP_UP), PauseOverlay::POP_UP);
+        *platform::childAs<platform::DisplayObjectContainer>(*care(), PauseOverlay::PAUSE_POP_UP),
+        PauseOverlay::POP_UP);
   ASSERT_TRUE(panel);
   EXPECT_DOUBLE_EQ(panel->y(), PauseOverlay::SHOWN_Y);
   auto popUp = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(panel);

@@ -32,7 +32,7 @@ class ChildRubber {
   static constexpr double OVERSHOOT = 0.15;    // of the zone's width, beyond either edge
   static constexpr double PAUSE_CHANCE = 1.0 / 75;
   static constexpr double STRAY_CHANCE = 1.0 / 120;
-  static constexpr int REPORTS_PER_TICK = 4;   // a 125 Hz mouse at 30 ticks a second
+  static constexpr int REPORTS_PER_TICK = 4;  // a 125 Hz mouse at 30 ticks a second
   static constexpr int LOOK_AGAIN_TICKS = 60;
 
   struct ToolTime {
@@ -145,9 +145,7 @@ class ChildRubber {
     sweep_->row = pickRow(sweep_->rows.size());
     speed_ = std::uniform_real_distribution(SLOWEST_HAND, FASTEST_HAND)(chance_);
   }
-  size_t pickRow(size_t rows) {
-    return rows ? std::uniform_int_distribution<size_t>(0, rows - 1)(chance_) : 0;
-  }
+  size_t pickRow(size_t rows) { return rows ? std::uniform_int_distribution<size_t>(0, rows - 1)(chance_) : 0; }
 
   // The zone a child would rub: the first part not yet done for tools that finish zone by zone,
   // the first zone for the others (the foam to rinse lies there). When every part looks done but
@@ -155,7 +153,9 @@ class ChildRubber {
   std::shared_ptr<platform::DisplayObject> zoneToRub(odelia::CareScreen& screen) const {
     const bool byZone = pressedName_.starts_with(odelia::CareTool::MOVE_BUTTON_TAG) ||
                         pressedName_.starts_with(odelia::CareTool::SHOWER_BUTTON_TAG);
-    const auto zone = [&](int i) { return screen.body().getChildByName(odelia::CareScreen::ZONE_TAG + std::to_string(i)); };
+    const auto zone = [&](int i) {
+      return screen.body().getChildByName(odelia::CareScreen::ZONE_TAG + std::to_string(i));
+    };
     int zones = 0;
     while (zone(zones + 1)) ++zones;
     if (zones == 0) return nullptr;

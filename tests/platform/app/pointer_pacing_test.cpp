@@ -56,8 +56,8 @@ TEST(PointerPacing, TheSameRubbingCountsTheSameOnEveryDevice) {
   };
   const int reference = RubbedZone().rub(60, 3);
   EXPECT_NEAR(reference, 3 * 60 * 200.0 / 300, 12) << "about 60 moves a second, two thirds of them over the zone";
-  for (const Device device : {Device{"125 Hz mouse", 125}, Device{"1000 Hz mouse", 1000}, Device{"touch", 60},
-                              Device{"tablet pen", 240}})
+  for (const Device device :
+       {Device{"125 Hz mouse", 125}, Device{"1000 Hz mouse", 1000}, Device{"touch", 60}, Device{"tablet pen", 240}})
     EXPECT_NEAR(RubbedZone().rub(device.reportsPerSecond, 3), reference, 3) << device.name;
 }
 
