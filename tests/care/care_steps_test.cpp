@@ -145,6 +145,18 @@ TEST_F(CareStepsTest, LeavingEarlyWithAToolInUseSwitchesTheCursorOffAndGoesOnAtO
   }
 }
 
+TEST_F(CareStepsTest, LeavingEarlyInTheLastSecondLeavesOnce) {
+  auto care = start({.left = {"l1_1"}, .tools = {"moveButton1_1"}, .frames = {{.zones = 1}}});
+  pressTool("moveButton1_1");
+  fillOneZone();
+  seconds(0.5);
+  click(*care->getChildByName(CareScreen::SKIP_BUTTON));
+  EXPECT_EQ(label(), "HiddenObjects2");
+  seconds(1);
+  EXPECT_EQ(LoggedTransition::asked, std::vector<std::string>{"HiddenObjects2"})
+      << "the end that was due is dropped with the screen";
+}
+
 TEST_F(CareStepsTest, TheCheatWordCountsOnlyTheNextLetterOncePerTick) {
   auto care = start({.left = {"l1_1"}, .tools = {"moveButton1_1"}, .frames = {{.zones = 1}}});
   keyDown('w');
