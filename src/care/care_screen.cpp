@@ -77,6 +77,8 @@ int CareScreen::stepsLeft(int step) const {
   return step >= 0 && step <= STEP_COUNT ? stepsNumber_[static_cast<size_t>(step)] : 0;
 }
 
+std::weak_ptr<CareScreen> CareScreen::weakSelf() { return std::static_pointer_cast<CareScreen>(self()); }
+
 const platform::LinePath& CareScreen::leftPath() const { return *left_.path; }
 const platform::LinePath& CareScreen::rightPath() const { return *right_.path; }
 
@@ -94,11 +96,9 @@ void CareScreen::construct() {
   body_->gotoAndStop(1);
   MovieButton::setButtonNameClick(this, GAMES_BUTTON1, BaseMain::callback(&BaseMain::handleGamesClick));
   pause_ = PauseOverlay::attach(*this);
-  MovieButton::setButtonNameClick(
-      this, SKIP_BUTTON,
-      [weak = std::weak_ptr<CareScreen>(std::static_pointer_cast<CareScreen>(self()))](platform::MouseEvent& event) {
-        if (auto screen = weak.lock()) screen->clickSkip(&event);
-      });
+  MovieButton::setButtonNameClick(this, SKIP_BUTTON, [weak = weakSelf()](platform::MouseEvent& event) {
+    if (auto screen = weak.lock()) screen->clickSkip(&event);
+  });
   if (!body_->getChildByName(STAR_SPOT_TAG))
     platform::Trace::write("care screen: the body has no '" + std::string(STAR_SPOT_TAG) + "'");
   initializeMouse();
@@ -276,17 +276,19 @@ void CareScreen::offerTool() {
     auto button = platform::childAs<MovieButton>(*steps_, name);
     if (!button) continue;
     button->setEnabled(true);
-    MovieButton::setButtonClick(button.get(),
-                                [weak = std::weak_ptr<CareScreen>(std::static_pointer_cast<CareScreen>(self())), kind,
-                                 weakButton = std::weak_ptr<MovieButton>(button)](platform::MouseEvent&) {
-                                  auto screen = weak.lock();
-                                  auto pressed = weakButton.lock();
-                                  if (!screen || !pressed) return;
-                                  screen->tool_ = CareTool::make(kind, *screen);
-                                  screen->tool_->press(*pressed);
-                                });
+    MovieButton::setButtonClick(button.get(), [weak = weakSelf(), kind,
+                                               weakButton = std::weak_ptr<MovieButton>(button)](platform::MouseEvent&) {
+      auto screen = weak.lock();
+      auto pressed = weakButton.lock();
+      if (screen && pressed) screen->startTool(kind, *pressed);
+    });
     return;
   }
+}
+
+void CareScreen::startTool(ToolKind kind, MovieButton& button) {
+  tool_ = CareTool::make(kind, *this);
+  tool_->press(button);
 }
 
 void CareScreen::checkIfNext() {
@@ -359,10 +361,9 @@ void CareScreen::checkCheatWord() {
 void CareScreen::scheduleEnd() {
   if (phase_ != Phase::PLAYING) return;
   phase_ = Phase::ENDING;
-  end_ = platform::Tween::delayedCall(END_DELAY,
-                                      [weak = std::weak_ptr<CareScreen>(std::static_pointer_cast<CareScreen>(self()))] {
-                                        if (auto screen = weak.lock()) screen->leave();
-                                      });
+  end_ = platform::Tween::delayedCall(END_DELAY, [weak = weakSelf()] {
+    if (auto screen = weak.lock()) screen->leave();
+  });
 }
 
 void CareScreen::clickSkip(platform::MouseEvent*) {

@@ -36,6 +36,7 @@
 namespace odelia {
 
 class CareTool;
+enum class ToolKind;
 class PauseOverlay;
 class ProgressBar;
 
@@ -168,12 +169,15 @@ class CareScreen : public MenuPanel {
   void animateColumn(Column& column, double& offset, double distance);
   static void makeLastBig(const Column& column);
   void offerTool();
+  // The offered tool's button was released: that tool is the one in use.
+  void startTool(ToolKind kind, MovieButton& button);
   int instructionFrame() const;
   void scheduleEnd();
   void handleEnterFrame(platform::Event& event);
   void moveMouse();
   void checkCheatWord();
   void leave();
+  std::weak_ptr<CareScreen> weakSelf();
 
   CareRules rules_;
   std::shared_ptr<platform::MovieClip> steps_;
