@@ -78,6 +78,27 @@ TEST_F(CareRun, TheWholeFacialFromItsFirstToolToTheSecondSearch) {
   throughTransition(3, "HiddenObjects2");
 }
 
+// The same hand, reported by a 125 Hz mouse, a 1000 Hz mouse and a 60 Hz touch screen, takes
+// the same time over every tool.
+TEST_F(CareRun, TheFacialTakesTheSameOnEveryDevice) {
+  struct Device {
+    const char* name;
+    int reportsPerTick;
+  };
+  std::vector<int> reference;
+  for (const Device device : {Device{"125 Hz mouse", 4}, Device{"1000 Hz mouse", 33}, Device{"touch", 2}}) {
+    SCOPED_TRACE(device.name);
+    startOn("Facial");
+    care_test::ChildRubber child(runtime, SEED, device.reportsPerTick);
+    playToTheEnd(child, std::string("facial, ") + device.name);
+    std::vector<int> times;
+    for (const auto& time : child.times()) times.push_back(time.ticks);
+    if (reference.empty()) reference = times;
+    EXPECT_EQ(times, reference);
+    runtime.stage().removeAllChildren();
+  }
+}
+
 TEST_F(CareRun, TheWholeHairCareToTheWardrobe) {
   startOn("Haircial");
   care_test::ChildRubber child(runtime, SEED + 1);

@@ -32,7 +32,7 @@ class ChildRubber {
   static constexpr double OVERSHOOT = 0.15;    // of the zone's width, beyond either edge
   static constexpr double PAUSE_CHANCE = 1.0 / 75;
   static constexpr double STRAY_CHANCE = 1.0 / 120;
-  static constexpr int REPORTS_PER_TICK = 4;  // a 125 Hz mouse at 30 ticks a second
+  static constexpr int MOUSE_125_HZ = 4;  // reports a tick, at 30 ticks a second
   static constexpr int LOOK_AGAIN_TICKS = 60;
 
   struct ToolTime {
@@ -40,7 +40,8 @@ class ChildRubber {
     int ticks;  // from the press to the tool's end
   };
 
-  ChildRubber(platform::Runtime& runtime, unsigned seed) : runtime_(runtime), chance_(seed) {}
+  ChildRubber(platform::Runtime& runtime, unsigned seed, int reportsPerTick = MOUSE_125_HZ)
+      : runtime_(runtime), chance_(seed), reportsPerTick_(reportsPerTick) {}
 
   // Decides what the hand does in the coming tick and queues it; call before every tick.
   void play(odelia::CareScreen& screen) {
@@ -174,8 +175,8 @@ class ChildRubber {
 
   // The hand's way this tick, reported as the mouse reports it.
   void moveHand(Point to) {
-    for (int i = 1; i <= REPORTS_PER_TICK; ++i) {
-      const double t = double(i) / REPORTS_PER_TICK;
+    for (int i = 1; i <= reportsPerTick_; ++i) {
+      const double t = double(i) / reportsPerTick_;
       queue(platform::InputEvent::Kind::PointerMove, {hand_.x + (to.x - hand_.x) * t, hand_.y + (to.y - hand_.y) * t});
     }
     hand_ = to;
@@ -195,6 +196,7 @@ class ChildRubber {
 
   platform::Runtime& runtime_;
   std::mt19937 chance_;
+  int reportsPerTick_;
   int tick_ = 0;
   Point hand_{400, 300};
   double speed_ = SLOWEST_HAND;
