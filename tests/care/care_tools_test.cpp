@@ -71,6 +71,24 @@ TEST_F(CareToolsTest, TheMoveToolsPaceAndStarsGoByTheZoneCount) {
   }
 }
 
+// Desktop mice sweep fast: every other build fills items at 0.07 a move instead of 0.05.
+TEST_F(CareToolsTest, ThePaceFollowsTheBuild) {
+  struct Case {
+    const char* version;
+    int moves;
+  };
+  for (const Case& c : {Case{odelia::BaseMain::FLASH_VERSION, 60}, Case{odelia::BaseMain::ANDROID_GOOGLE_VERSION, 43},
+                        Case{odelia::BaseMain::IOS_HD_VERSION, 43}}) {
+    SCOPED_TRACE(c.version);
+    SetUp();
+    root->version = c.version;
+    oneStep("Facial", {"moveButton"}, 1);
+    pressTool("moveButton1_1");
+    EXPECT_EQ(rubToTheEnd(1), c.moves);
+    TearDown();
+  }
+}
+
 TEST_F(CareToolsTest, ZonesCompleteOneByOneAndTheBarFollowsTheItem) {
   auto care = oneStep("Facial", {"moveButton"}, 2);
   pressTool("moveButton1_1");
