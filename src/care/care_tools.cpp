@@ -386,9 +386,9 @@ void CareTool::stopZones() {
   while (!zoneListeners_.empty()) stopZone(zoneListeners_.begin()->first);
 }
 
-std::shared_ptr<DisplayObject> CareTool::required(const std::string& name) const {
+std::shared_ptr<DisplayObject> CareTool::required(const std::string& name) {
   auto child = optional(name);
-  if (!child)
+  if (!child && missing_.insert(name).second)
     platform::Trace::write("care tool: the body's frame " + std::to_string(screen_.body().currentFrame()) +
                            " has no '" + name + "'");
   return child;

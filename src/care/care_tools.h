@@ -16,6 +16,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -73,8 +74,9 @@ class CareTool : public std::enable_shared_from_this<CareTool> {
   void listenZones(int first, int last, ZoneHandler handler);
   void stopZone(int zone);
   void stopZones();
-  // A body child by name; null, with a trace line, when the artwork lacks one the tool needs.
-  std::shared_ptr<platform::DisplayObject> required(const std::string& name) const;
+  // A body child by name; null, with a trace line (once a name), when the artwork lacks one the
+  // tool needs.
+  std::shared_ptr<platform::DisplayObject> required(const std::string& name);
   std::shared_ptr<platform::DisplayObject> optional(const std::string& name) const;
   void show(const std::string& name, bool visible) const;
   static void fade(platform::DisplayObject* object, double delta);
@@ -91,6 +93,7 @@ class CareTool : public std::enable_shared_from_this<CareTool> {
     platform::Listener listener;
   };
   std::map<int, ZoneListener> zoneListeners_;
+  std::set<std::string> missing_;
 };
 
 }  // namespace odelia
