@@ -194,6 +194,8 @@ class BubbleTool : public CareTool {
     if (auto bar = screen().progressBar()) bar->move2(double(counters.bubbleNr) / rules.bubbleBarFull);
     if (counters.bubbleNr < rules.bubbles) return;
     stopZones();
+    // The finished foam no longer changes: drawn as one picture while it is rinsed away.
+    if (auto foam = counters.bubbleZone.lock()) foam->setCacheAsBitmap(true);
     if (auto spot = required(CareScreen::STAR_SPOT_TAG))
       screen().burstStar(positionOf(*spot), zoneStarScale(zoneCount()));
     screen().setHint("", false);
