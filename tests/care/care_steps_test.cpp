@@ -88,9 +88,12 @@ TEST_F(CareStepsTest, AStepWithNoToolsIsPassedAtOnce) {
   EXPECT_TRUE(shown("hint3"));
 }
 
-TEST_F(CareStepsTest, TheEndComesOneSecondAfterStepSevenEvenWithToolsOfStepEightLeft) {
-  std::vector<BodyFrame> frames(8, BodyFrame{.zones = 1});
-  auto care = start({.left = {"l1_1", "l8_1"}, .tools = {"moveButton1_1", "moveButton8_1"}, .frames = frames});
+TEST_F(CareStepsTest, TheEndComesOneSecondAfterStepSevenEvenWithToolsOfStepsEightAndNineLeft) {
+  std::vector<BodyFrame> frames(9, BodyFrame{.zones = 1});
+  auto care = start({.left = {"l1_1", "l8_1", "l9_1"},
+                     .tools = {"moveButton1_1", "moveButton8_1", "moveButton9_1"},
+                     .frames = frames});
+  EXPECT_EQ(care->stepsLeft(9), 1);
   pressTool("moveButton1_1");
   fillOneZone();
   EXPECT_EQ(care->currentButton(), 8) << "the empty steps 2 to 7 are passed";
