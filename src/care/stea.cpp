@@ -8,6 +8,9 @@ namespace odelia {
 
 void Stea::construct() {
   Entity::construct();
+  // A sparkle over a zone or an object must not keep the pointer from it.
+  setMouseEnabled(false);
+  setMouseChildren(false);
   addFrameScript(LAST_FRAME, [this] {
     stop();
     remove();

@@ -12,7 +12,6 @@
 #include "shell/main_flash.h"
 #include "shell/menu_panel.h"
 #include "shell/mission_markers.h"
-#include "shell/placeholder_screen.h"
 #include "shell/preloader_splash.h"
 #include "shell/thumb_button.h"
 #include "shell/titlescreen.h"
@@ -29,7 +28,6 @@ void registerGameClasses() {
   registry.define<MenuPanel>("MenuPanel");
   registry.define<Titlescreen>("Titlescreen");
   registry.define<Credits>("Credits");
-  registry.define<PlaceholderScreen>("PlaceholderScreen");
   registry.define<FlashTransition>("FlashTransition");
   using Kind = TransitionAnimation::Kind;
   for (Kind kind : {Kind::A, Kind::B, Kind::C, Kind::D})

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "care/care_screen.h"
 #include "dressup/body_look.h"
 #include "dressup/end_screen_final.h"
 #include "snapshot/flash_camera.h"
@@ -20,7 +21,6 @@
 #include "race/race_game.h"
 #include "race/world_game.h"
 #include "shell/game_run.h"
-#include "shell/placeholder_screen.h"
 #include "shell/titlescreen.h"
 #include "support/cupsd_server.h"
 #include "support/dressup_players.h"
@@ -137,8 +137,8 @@ class DressupRun : public GameRun {
 TEST_F(DressupRun, FromTheHairCareThroughWardrobeFlowerShopAndLastRaceToTheFinalPictureAndReplay) {
   start("Haircial");
   ticks(2);
-  ASSERT_TRUE(screen<PlaceholderScreen>()) << "the hair care is played by its own tests";
-  clickOnScreen(PlaceholderScreen::NEXT_BUTTON);
+  ASSERT_TRUE(screen<CareScreen>()) << "the hair care is played by its own tests: skipped here";
+  clickOnScreen(CareScreen::SKIP_BUTTON);
   throughTransition(4, Game::MAKEOVER_TAG);
   ASSERT_TRUE(dressup());
 

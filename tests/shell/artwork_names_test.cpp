@@ -12,7 +12,6 @@
 #include "shell/game_library.h"
 #include "shell/mission_markers.h"
 #include "shell/pause_overlay.h"
-#include "shell/placeholder_screen.h"
 #include "shell/preloader_splash.h"
 #include "shell/shell_test_support.h"
 #include "shell/thumb_button.h"
@@ -132,9 +131,6 @@ TEST_F(ArtworkNames, TheScreensHaveTheButtonsTheirCodeWires) {
       expectButton(credits, Credits::BACK_BUTTON, symbol);
       expectThumbsComplete(credits, symbol);
     });
-  for (const auto& symbol : symbolsOfClass({"PlaceholderScreen"}))
-    walk<PlaceholderScreen>(
-        symbol, [&](PlaceholderScreen& screen, int) { expectButton(screen, PlaceholderScreen::NEXT_BUTTON, symbol); });
 }
 
 TEST_F(ArtworkNames, EachTransitionFrameHasItsAnimationOfAKnownKind) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "care/care_screen.h"
 #include "dressup/end_screen_final.h"
 #include "dressup/flower_shop.h"
 #include "dressup/makeover.h"
@@ -10,9 +11,9 @@
 #include "race/world_game.h"
 #include "search/hidden_objects.h"
 #include "shell/game_run.h"
-#include "shell/placeholder_screen.h"
 #include "shell/preloader_splash.h"
 #include "shell/titlescreen.h"
+#include "support/care_players.h"
 #include "support/dressup_players.h"
 #include "support/race_drivers.h"
 #include "support/search_players.h"
@@ -27,12 +28,6 @@ class JourneyTest : public GameRun {
   void SetUp() override {
     GameRun::SetUp();
     if (!IsSkipped()) start();
-  }
-
-  void nextOnPlaceholder(int frame, const std::string& to) {
-    ASSERT_TRUE(screen<PlaceholderScreen>()) << label() << " should stand on a placeholder";
-    clickOnScreen(PlaceholderScreen::NEXT_BUTTON);
-    throughTransition(frame, to);
   }
 
   // A quick dresser: a top and a skirt in the wardrobe, roses in the flower shop, done.
@@ -83,6 +78,16 @@ class JourneyTest : public GameRun {
     }
     ASSERT_EQ(search->soughtNumber(), -1) << "items left to find on " << label();
   }
+
+  // A child treats every step of the care screen, until the transition comes up.
+  void playCare() {
+    ASSERT_TRUE(screen<CareScreen>()) << label() << " should be a care screen";
+    care_test::ChildRubber child(runtime, 7);
+    for (int i = 0; i < MOST_TICKS * 10 && !transition()->visible(); ++i) {
+      child.play(*screen<CareScreen>());
+      ticks();
+    }
+  }
 };
 
 TEST_F(JourneyTest, FromThePreloaderAlongTheWholeJourneyBackToTheTitle) {
@@ -121,10 +126,12 @@ TEST_F(JourneyTest, FromThePreloaderAlongTheWholeJourneyBackToTheTitle) {
 
   playSearch();
   throughTransition(6, "Facial");
-  nextOnPlaceholder(3, "HiddenObjects2");
+  playCare();
+  throughTransition(3, "HiddenObjects2");
   playSearch();
   throughTransition(6, "Haircial");
-  nextOnPlaceholder(4, "Makeover");
+  playCare();
+  throughTransition(4, "Makeover");
   dressUp();
   throughTransition(1, "RaceGame");
   EXPECT_EQ(game()->currentMission(), 5);

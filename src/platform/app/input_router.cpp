@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/app/pointer_pacer.h"
 #include "platform/trace.h"
 
 namespace platform {
@@ -61,9 +62,15 @@ bool InputRouter::handCursorWanted() const {
 void InputRouter::dispatchQueued() {
   std::vector<InputEvent> events;
   events.swap(queued_);
+  std::vector<Point> moves;
   for (const InputEvent& e : events) {
+    if (e.kind == InputEvent::Kind::PointerMove) {
+      moves.push_back(e.position);
+      continue;
+    }
+    dispatchMoves(moves);
     switch (e.kind) {
-      case InputEvent::Kind::PointerMove: pointerMoved(e.position); break;
+      case InputEvent::Kind::PointerMove: break;
       case InputEvent::Kind::PointerDown: pointerDown(e.position); break;
       case InputEvent::Kind::PointerUp: pointerUp(e.position); break;
       case InputEvent::Kind::PointerLeave: pointerLeft(); break;
@@ -82,6 +89,18 @@ void InputRouter::dispatchQueued() {
       case InputEvent::Kind::Zoom: zoom(e); break;
     }
   }
+  dispatchMoves(moves);
+}
+
+void InputRouter::dispatchMoves(std::vector<Point>& reported) {
+  if (reported.empty()) return;
+  if (!pointerInside_) {
+    // Coming in: no way travelled from where the pointer left.
+    pointerMoved(reported.front());
+    pointerInside_ = true;
+  }
+  for (Point p : PointerPacer::pace(stage_->mousePosition(), reported)) pointerMoved(p);
+  reported.clear();
 }
 
 void InputRouter::send(const DisplayObjectPtr& target, const char* type, Point p, bool bubbles) {
@@ -113,6 +132,7 @@ void InputRouter::pointerMoved(Point p) {
 }
 
 void InputRouter::pointerDown(Point p) {
+  pointerInside_ = true;
   stage_->setMousePosition(p);
   DisplayObjectPtr target = targetAt(p);
   hover(target, p);
@@ -122,6 +142,7 @@ void InputRouter::pointerDown(Point p) {
 }
 
 void InputRouter::pointerUp(Point p) {
+  pointerInside_ = true;
   stage_->setMousePosition(p);
   DisplayObjectPtr target = targetAt(p);
   hover(target, p);
@@ -135,6 +156,7 @@ void InputRouter::pointerUp(Point p) {
 }
 
 void InputRouter::pointerLeft() {
+  pointerInside_ = false;
   hover(nullptr, stage_->mousePosition());
   buttonDown_ = false;
   pressed_.reset();

@@ -1,6 +1,7 @@
 #pragma once
 // Turns queued input into display-list events: picks the pointer's target, sends over/out and
 // rollOver/rollOut on every boundary crossed, press, release, click, move, keys, focus and zoom.
+// Moves are paced (PointerPacer): the same gesture gives the same moves on every device.
 
 #include <memory>
 #include <vector>
@@ -25,6 +26,8 @@ class InputRouter {
   bool handCursorWanted() const;
 
  private:
+  // The moves of a run of reported positions, paced; empties the run.
+  void dispatchMoves(std::vector<Point>& reported);
   void pointerMoved(Point p);
   void pointerDown(Point p);
   void pointerUp(Point p);
@@ -39,6 +42,7 @@ class InputRouter {
   std::vector<std::weak_ptr<DisplayObject>> hoverChain_;  // the hovered target and its ancestors, target first
   std::weak_ptr<DisplayObject> pressed_;
   bool buttonDown_ = false;
+  bool pointerInside_ = false;  // false until the first pointer event and after the pointer left
 };
 
 }  // namespace platform
