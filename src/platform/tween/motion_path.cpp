@@ -35,6 +35,8 @@ void LinePath::addFollower(std::shared_ptr<Tweenable> target, double progress) {
 
 double LinePath::spreadAt(size_t index, size_t count, double first, double last) {
   if (count < 2) return first;
+  // The last follower lies exactly at the end: a sum that rounds past 1 would wrap it to the start.
+  if (index + 1 == count) return last;
   return first + (last - first) * static_cast<double>(index) / static_cast<double>(count - 1);
 }
 

@@ -45,7 +45,9 @@ TEST_P(LinePathSpread, IncludesBothEndsAndPutsASingleFollowerAtTheFirst) {
 INSTANTIATE_TEST_SUITE_P(Spreads, LinePathSpread,
                          testing::Values(Spread{1, 0.2, 1, {0.2}}, Spread{3, 0.2, 1, {0.2, 0.6, 1}},
                                          Spread{5, 0, 1, {0, 0.25, 0.5, 0.75, 1}},
-                                         Spread{2, 0.2, 0.8, {0.2, 0.8}}));
+                                         Spread{2, 0.2, 0.8, {0.2, 0.8}},
+                                         // 0.2 + 0.8 * 3 / 3 rounds past 1: the last must not wrap to the start
+                                         Spread{4, 0.2, 1, {0.2, 0.2 + 0.8 / 3, 0.2 + 1.6 / 3, 1}}));
 
 TEST(LinePath, ProgressMovesFollowersAndWrapsAtTheEnds) {
   LinePath line({0, 0}, {100, 0});
