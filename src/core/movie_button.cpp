@@ -34,7 +34,9 @@ void MovieButton::construct() {
     const auto roll = listener(&MovieButton::handleRoll);
     listenWhileVisible(this, MouseEvent::MOUSE_OVER, roll, false, kAheadOfEveryListener);
     listenWhileVisible(this, MouseEvent::MOUSE_OUT, roll, false, kAheadOfEveryListener);
-  } else {
+  } else if (rollFrameNumber != 0) {
+    // Without roll handling a release shows the normal face; a button that keeps its own frame
+    // (the music switch) keeps doing so.
     rollFrameNumber = 1;
   }
 }
