@@ -1,6 +1,7 @@
 #include "platform/os/os_settings.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace platform {
 
@@ -14,6 +15,7 @@ std::string environment(const char* name) {
 OsSettings fromEnvironment() {
   OsSettings settings;
   settings.saveFolder = environment("ODELIA_SAVE_FOLDER");
+  settings.printFolder = environment("ODELIA_PRINT_FOLDER");
   settings.cupsServer = environment("ODELIA_CUPS_SERVER");
   settings.printQueue = environment("ODELIA_PRINT_QUEUE");
   settings.printWithoutDialog = environment("ODELIA_PRINT_NO_DIALOG") == "1";
@@ -22,6 +24,12 @@ OsSettings fromEnvironment() {
 }
 
 }  // namespace
+
+void OsSettings::prepareHeadless() {
+  printWithoutDialog = true;
+  if (saveFolder.empty()) saveFolder = std::filesystem::current_path().string();
+  if (printFolder.empty()) printFolder = saveFolder;
+}
 
 OsSettings& OsSettings::get() {
   static OsSettings settings = fromEnvironment();
