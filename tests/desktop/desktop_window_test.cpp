@@ -18,6 +18,7 @@
 #include "support/picture_compare.h"
 #include "support/test_graphics.h"
 #include "support/xvfb.h"
+#include "support/temp_folder.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -36,10 +37,10 @@ std::string output(const std::string& command) {
   return text;
 }
 
+// A file in this run's own folder, removed when the program ends.
 fs::path scratch(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("odelia-desktop-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  return dir / name;
+  static const testing_support::TempFolder folder("odelia-desktop");
+  return folder / name;
 }
 
 // The game started in the background with its standard error in a file.
