@@ -17,8 +17,8 @@
 #include "support/leak_check_pause.h"
 #include "support/picture_compare.h"
 #include "support/test_graphics.h"
-#include "support/xvfb.h"
 #include "support/temp_folder.h"
+#include "support/xvfb.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -107,6 +107,18 @@ TEST(DesktopWindow, ShowsWhatTheHeadlessRunShowsAtAnySize) {
     EXPECT_LT(d.meanChannelDifference, 2.0) << size.width;
     EXPECT_LT(d.shareOfPixelsOff, 0.02) << size.width;
   }
+}
+
+TEST(DesktopWindow, TheAudioBackEndKeepsItsMessagesOffStandardError) {
+  testing_support::Xvfb x;
+  ASSERT_TRUE(x.running());
+  // ALSA, the back end of a desktop without a sound server: on a machine without a sound card,
+  // libasound has its say; the player's terminal must not hear of it.
+  const std::string suiteDriver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  GameProcess game("--windowed --library " + kStill + " --ticks 30");
+  setenv("SDL_AUDIODRIVER", suiteDriver.c_str(), 1);
+  EXPECT_EQ(game.finish(), "");
 }
 
 TEST(DesktopWindow, AClickInTheLetterboxedWindowReachesTheObjectUnderIt) {

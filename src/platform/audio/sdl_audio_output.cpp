@@ -1,13 +1,84 @@
 #include "platform/audio/sdl_audio_output.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
 
 #include "platform/audio/mixer.h"
 #include "platform/audio/pcm_data.h"
+#include "platform/trace.h"
 
 namespace platform {
 
+namespace {
+
+// libasound, which SDL loads to reach the sound card, prints its complaints (no card, no such
+// device) to standard error. They go to the trace instead: a handler, which ALSA may call on the
+// audio thread, keeps them, and the game thread writes them out around opening the device.
+class AlsaMessages {
+ public:
+  static AlsaMessages& instance() {
+    static AlsaMessages messages;
+    return messages;
+  }
+  void flushToTrace() {
+    std::deque<std::string> lines;
+    {
+      std::lock_guard lock(mutex_);
+      lines.swap(lines_);
+    }
+    for (const std::string& line : lines) Trace::write("audio back end: " + line);
+  }
+
+ private:
+  using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(ErrorHandler);
+  static constexpr size_t kMaxKept = 64;
+
+  struct LibraryCloser {
+    void operator()(void* library) const {
+      if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"))) set(nullptr);
+      dlclose(library);
+    }
+  };
+
+  AlsaMessages() : library_(dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+    if (!library_) return;  // no ALSA on this system: nothing will print
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(library_.get(), "snd_lib_error_set_handler"))) set(&keep);
+  }
+
+  static void keep(const char* file, int line, const char* function, int error, const char* format, ...) {
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    std::string message = std::string(text) + " (" + (function ? function : "?") + ", " + (file ? file : "?") + ":" +
+                          std::to_string(line) + (error ? ", error " + std::to_string(error) : "") + ")";
+    AlsaMessages& messages = instance();
+    std::lock_guard lock(messages.mutex_);
+    if (messages.lines_.size() < kMaxKept) messages.lines_.push_back(std::move(message));
+  }
+
+  std::unique_ptr<void, LibraryCloser> library_;
+  std::mutex mutex_;
+  std::deque<std::string> lines_;
+};
+
+}  // namespace
+
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(std::shared_ptr<Mixer> mixer, std::string& error) {
+  AlsaMessages& alsa = AlsaMessages::instance();
+  struct Flush {
+    AlsaMessages& alsa;
+    ~Flush() { alsa.flushToTrace(); }
+  } flush{alsa};
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -33,6 +104,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(std::shared_ptr<Mixer> mixe
 SdlAudioOutput::~SdlAudioOutput() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  AlsaMessages::instance().flushToTrace();
 }
 
 void SdlAudioOutput::fill(void* self, unsigned char* stream, int bytes) {
