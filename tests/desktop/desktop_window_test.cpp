@@ -46,8 +46,10 @@ fs::path scratch(const std::string& name) {
 // The game started in the background with its standard error in a file.
 class GameProcess {
  public:
-  explicit GameProcess(const std::string& arguments) : log_(scratch("game.log")) {
-    std::system((std::string(ODELIA_BINARY) + " " + arguments + " 2>" + log_.string() + " & echo $! >" +
+  // `environment`: assignments put before the command, for this run only.
+  explicit GameProcess(const std::string& arguments, const std::string& environment = "")
+      : log_(scratch("game.log")) {
+    std::system((environment + " " + ODELIA_BINARY + " " + arguments + " 2>" + log_.string() + " & echo $! >" +
                  scratch("pid").string()).c_str());
     std::ifstream(scratch("pid")) >> pid_;
   }
@@ -114,9 +116,11 @@ TEST(DesktopWindow, TheAudioBackEndKeepsItsMessagesOffStandardError) {
   ASSERT_TRUE(x.running());
   // ALSA, the back end of a desktop without a sound server: on a machine without a sound card,
   // libasound has its say; the player's terminal must not hear of it.
+  // In a sanitizer build the leak checker is off for this run: libasound loads plugins for the
+  // failed open and unloads them, leaving allocations it can no longer name.
   const std::string suiteDriver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
   setenv("SDL_AUDIODRIVER", "alsa", 1);
-  GameProcess game("--windowed --library " + kStill + " --ticks 30");
+  GameProcess game("--windowed --library " + kStill + " --ticks 30", "ASAN_OPTIONS=detect_leaks=0");
   setenv("SDL_AUDIODRIVER", suiteDriver.c_str(), 1);
   EXPECT_EQ(game.finish(), "");
 }

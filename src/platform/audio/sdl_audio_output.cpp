@@ -41,18 +41,20 @@ class AlsaMessages {
   using SetHandler = int (*)(ErrorHandler);
   static constexpr size_t kMaxKept = 64;
 
-  struct LibraryCloser {
-    void operator()(void* library) const {
-      if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"))) set(nullptr);
-      dlclose(library);
-    }
-  };
-
-  AlsaMessages() : library_(dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
-    if (!library_) return;  // no ALSA on this system: nothing will print
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(library_.get(), "snd_lib_error_set_handler"))) set(&keep);
+  // libasound stays loaded for the life of the process, whatever SDL does with it: it keeps its
+  // parsed configuration in its own globals, and this handler installed.
+  AlsaMessages() {
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return;  // no ALSA on this system: nothing will print
+    setHandler_ = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"));
+    if (setHandler_) setHandler_(&keep);
+  }
+  // From here on, whatever ALSA still says at exit is dropped.
+  ~AlsaMessages() {
+    if (setHandler_) setHandler_(&ignore);
   }
 
+  static void ignore(const char*, int, const char*, int, const char*, ...) {}
   static void keep(const char* file, int line, const char* function, int error, const char* format, ...) {
     char text[512];
     va_list arguments;
@@ -66,7 +68,7 @@ class AlsaMessages {
     if (messages.lines_.size() < kMaxKept) messages.lines_.push_back(std::move(message));
   }
 
-  std::unique_ptr<void, LibraryCloser> library_;
+  SetHandler setHandler_ = nullptr;
   std::mutex mutex_;
   std::deque<std::string> lines_;
 };
