@@ -45,6 +45,8 @@ void BaseMain::drawMask() {
   auto rectangle = std::make_shared<platform::Shape>();
   rectangle->fillRect({0, 0, platform::Stage::WIDTH, platform::Stage::HEIGHT}, 0x000000);
   holder->addChild(rectangle);
+  // The rectangle masks the root: nothing outside the content area shows, and it is not drawn.
+  setMask(rectangle);
 }
 
 void BaseMain::handleGamesClick(platform::MouseEvent*) {}

@@ -31,7 +31,7 @@ class BaseMain : public platform::MovieClip {
   // A click callback that runs the handler on the root of the moment (nothing when there is none).
   static std::function<void(platform::MouseEvent&)> callback(Handler handler);
 
-  // When loading is complete, fills the child "mainMask" with the content's rectangle.
+  // When loading is complete, draws into the child "mainMask" the content's rectangle, which masks the root.
   void construct() override;
 
   virtual void handleGamesClick(platform::MouseEvent* event = nullptr);

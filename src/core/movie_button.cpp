@@ -36,7 +36,9 @@ void MovieButton::construct() {
     const auto roll = listener(&MovieButton::handleRoll);
     listenWhileVisible(this, MouseEvent::MOUSE_OVER, roll, false, AHEAD_OF_EVERY_LISTENER);
     listenWhileVisible(this, MouseEvent::MOUSE_OUT, roll, false, AHEAD_OF_EVERY_LISTENER);
-  } else {
+  } else if (rollFrameNumber != 0) {
+    // Without roll handling a release shows the normal face; a button that keeps its own frame
+    // (the music switch) keeps doing so.
     rollFrameNumber = 1;
   }
 }

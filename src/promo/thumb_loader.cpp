@@ -1,5 +1,8 @@
 #include "promo/thumb_loader.h"
 
+#include <algorithm>
+#include <set>
+
 #include "core/base_main.h"
 #include "core/const.h"
 #include "platform/context.h"
@@ -43,7 +46,11 @@ void ThumbLoader::initialize() {
   if (address.empty()) return handleLoadComplete();
   loader_ = std::make_shared<platform::net::UrlLoader>();
   feedListener_ = platform::makeListener([this](platform::Event&) { loadComplete(); });
+  feedErrorListener_ = platform::makeListenerFor<platform::ErrorEvent>([](platform::ErrorEvent& error) {
+    platform::Trace::write("ThumbLoader: the feed from " + loadUrl() + " could not be fetched: " + error.text);
+  });
   loader_->addEventListener(platform::Event::COMPLETE, feedListener_);
+  loader_->addEventListener(platform::ErrorEvent::IO_ERROR, feedErrorListener_);
   loader_->load(address);
 }
 
@@ -61,29 +68,53 @@ void ThumbLoader::loadComplete() {
 
 void ThumbLoader::process(const FeedDocument& feed) {
   const int items = static_cast<int>(feed.items.size());
-  for (int place = 0; place < items; ++place) addEntry(place, feed.items[place], true);
-  if (feed.reclama) addEntry(items, *feed.reclama, false);
-  totalThumbs_ = items;
-}
-
-void ThumbLoader::addEntry(int place, const FeedEntry& entry, bool counted) {
-  links_[place] = entry.link;
-  auto picture = std::make_shared<platform::net::PictureLoader>();
-  pictures_.push_back(picture);
-  thumbs_[entry.link] = picture;
-  if (counted) {
-    picture->addEventListener(platform::Event::COMPLETE,
-                              platform::makeListener([this](platform::Event&) { thumbLoaded(); }));
-    picture->addEventListener(platform::ErrorEvent::IO_ERROR,
-                              platform::makeListenerFor<platform::ErrorEvent>([](platform::ErrorEvent& error) {
-                                platform::Trace::write("Error found: " + error.text);
-                              }));
+  std::vector<const FeedEntry*> entries;
+  for (const FeedEntry& item : feed.items) entries.push_back(&item);
+  if (feed.reclama) entries.push_back(&*feed.reclama);
+  // A later entry with the same link gives the picture of every place with that link.
+  std::map<std::string, std::string> pictureOfLink;
+  for (int place = 0; place < static_cast<int>(entries.size()); ++place) {
+    links_[place] = entries[place]->link;
+    pictureOfLink[entries[place]->link] = entries[place]->thumb;
   }
-  picture->load(entry.thumb);
+  const int shown = std::min(static_cast<int>(entries.size()), SHOWN_PLACES);
+  std::set<std::string> wanted;
+  for (int place = 0; place < shown; ++place) {
+    const std::string& link = entries[place]->link;
+    if (place < items) ++waitingPlaces_[link];
+    if (wanted.insert(link).second) queued_.push_back({link, pictureOfLink[link]});
+  }
+  totalThumbs_ = std::min(items, SHOWN_PLACES);
+  startPictures();
 }
 
-void ThumbLoader::thumbLoaded() {
-  if (++thumbNumber_ == totalThumbs_) handleLoadComplete();
+void ThumbLoader::startPictures() {
+  while (running_ < PARALLEL_PICTURES && !queued_.empty()) {
+    const WantedPicture next = std::move(queued_.front());
+    queued_.pop_front();
+    auto picture = std::make_shared<platform::net::PictureLoader>();
+    thumbs_[next.link] = picture;
+    picture->addEventListener(platform::Event::COMPLETE, platform::makeListener([this, link = next.link](platform::Event&) {
+                                pictureSettled(link);
+                              }));
+    picture->addEventListener(platform::ErrorEvent::IO_ERROR,
+                              platform::makeListenerFor<platform::ErrorEvent>([this, link = next.link](
+                                                                                  platform::ErrorEvent& error) {
+                                platform::Trace::write("Error found: " + error.text);
+                                pictureSettled(link);
+                              }));
+    ++running_;
+    ++picturesRequested_;
+    picture->load(next.address);
+  }
+}
+
+void ThumbLoader::pictureSettled(const std::string& link) {
+  --running_;
+  const int before = thumbNumber_;
+  thumbNumber_ += waitingPlaces_[link];
+  if (before < totalThumbs_ && thumbNumber_ >= totalThumbs_) handleLoadComplete();
+  startPictures();
 }
 
 void ThumbLoader::handleLoadComplete() {

@@ -1,9 +1,12 @@
 #pragma once
 // The promotional feed: fetched once per run from the address of the build's variant, it gives
-// each thumbnail place a link and a picture. The feed is complete when every item's picture has
-// arrived (the advertising entry's picture is not waited for), or at once when the build has no
-// feed address. One screen at a time waits for it, through onCompleteFunction.
+// each thumbnail place a link and a picture. Only the pictures of the places a screen shows are
+// fetched, a few at a time, one per link; the feed is complete when each of those places' item
+// pictures has arrived or failed (the advertising entry's picture is not waited for; a failed
+// picture leaves its place without one), or at once when the build has no feed address. One
+// screen at a time waits for it, through onCompleteFunction.
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +23,10 @@ namespace odelia {
 class ThumbLoader {
  public:
   static constexpr const char* NO_LINK = "Error.";
+  // The places the screens show, "thumb1" to "thumb6".
+  static constexpr int SHOWN_PLACES = 6;
+  // Picture downloads running at once.
+  static constexpr int PARALLEL_PICTURES = 2;
 
   static ThumbLoader& singleton();
 
@@ -38,25 +45,38 @@ class ThumbLoader {
   // Called once the feed is complete; a later assignment replaces an earlier one.
   std::function<void()> onCompleteFunction;
 
+  // The item places shown, whose pictures the feed waits for; and those settled so far.
   int totalThumbs() const { return totalThumbs_; }
   int thumbNumber() const { return thumbNumber_; }
+  // Picture downloads started so far.
+  int picturesRequested() const { return picturesRequested_; }
 
  private:
+  struct WantedPicture {
+    std::string link;
+    std::string address;
+  };
+
   void loadComplete();
   void process(const FeedDocument& feed);
-  void addEntry(int place, const FeedEntry& entry, bool counted);
-  void thumbLoaded();
+  void startPictures();
+  void pictureSettled(const std::string& link);
   void handleLoadComplete();
 
   bool initialized_ = false;
   std::shared_ptr<platform::net::UrlLoader> loader_;
   platform::Listener feedListener_;
+  platform::Listener feedErrorListener_;
   bool parsed_ = false;
   std::map<int, std::string> links_;
-  // By link: a later entry with the same link replaces the earlier one's picture here, yet the
-  // earlier load still runs and counts, so every loader is kept.
+  // By link, for the shown places: the picture of the link's last entry, as every place with
+  // that link shows it.
   std::map<std::string, std::shared_ptr<platform::net::PictureLoader>> thumbs_;
-  std::vector<std::shared_ptr<platform::net::PictureLoader>> pictures_;
+  // By link: the shown item places that wait for its picture.
+  std::map<std::string, int> waitingPlaces_;
+  std::deque<WantedPicture> queued_;
+  int running_ = 0;
+  int picturesRequested_ = 0;
   int totalThumbs_ = 0;
   int thumbNumber_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base_main.h"
+#include "platform/display/stage.h"
 #include "platform/tween/tween.h"
 #include "shell/thumb_button.h"
 #include "sound/sound_list.h"
@@ -16,6 +17,26 @@ constexpr double PULSE_SECONDS = 1;
 constexpr double PULSE_SCALE = 0.9;
 
 platform::TweenValues scaleTo(double scale) { return {{"scaleX", scale}, {"scaleY", scale}}; }
+
+// Every music switch under the container shows whether music is on, except the clicked one,
+// which turns to its other face by itself once its callback returns.
+void showMusicState(const platform::DisplayObjectContainer& container, const platform::EventDispatcher* clicked,
+                    bool on) {
+  for (const auto& child : container.children()) {
+    if (child.get() != clicked && child->name() == MenuPanel::MUSIC_BUTTON)
+      if (auto music = std::dynamic_pointer_cast<MovieButtonCheck>(child)) music->setChecked(on);
+    if (auto inner = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(child))
+      showMusicState(*inner, clicked, on);
+  }
+}
+
+void switchMusic(platform::MouseEvent& click) {
+  SoundList& sounds = SoundList::singleton();
+  sounds.handleGlobalChange(&click);
+  const auto* button = dynamic_cast<const platform::DisplayObject*>(click.currentTarget());
+  if (const platform::Stage* stage = button ? button->stage() : nullptr)
+    showMusicState(*stage, click.currentTarget(), sounds.isMusicPlaying);
+}
 
 }  // namespace
 
@@ -38,10 +59,9 @@ void MenuPanel::destroy() {
 void MenuPanel::initializePanel() {
   MovieButton::setButtonNameClick(this, LOGO_BUTTON, BaseMain::callback(&BaseMain::handleLogoClick));
   MovieButton::setButtonNameClick(this, GAMES_BUTTON, BaseMain::callback(&BaseMain::handleGamesClick));
-  MovieButton::setButtonNameClick(
-      this, MUSIC_BUTTON, [](platform::MouseEvent& click) { SoundList::singleton().handleGlobalChange(&click); });
-  if (!SoundList::singleton().isMusicPlaying)
-    if (auto music = platform::childAs<MovieButtonCheck>(*this, MUSIC_BUTTON)) music->setChecked(false);
+  MovieButton::setButtonNameClick(this, MUSIC_BUTTON, switchMusic);
+  if (auto music = platform::childAs<MovieButtonCheck>(*this, MUSIC_BUTTON))
+    music->setChecked(SoundList::singleton().isMusicPlaying);
   initializeThumbs();
 }
 

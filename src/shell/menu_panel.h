@@ -28,8 +28,9 @@ class MenuPanel : public Entity {
   // Stops the screen's own timeline where it is.
   void construct() override;
 
-  // Wires the logo, games and music buttons by child name, shows the music switch off when music
-  // is off, then initializeThumbs. Screens call it again whenever their buttons change.
+  // Wires the logo, games and music buttons by child name, shows the music switch in the music's
+  // state (a click on any switch turns every switch on the stage), then initializeThumbs. Screens
+  // call it again whenever their buttons change.
   void initializePanel();
   // Only when all six thumbnails exist: hides them, then fills them from the feed once it is complete.
   void initializeThumbs();

@@ -70,11 +70,16 @@ void FlashTransition::construct() {
 void FlashTransition::startAnimation(const std::string& tag, std::optional<int> variant) {
   auto game = Game::singleton();
   if (!game) return;
+  if (phase_ == Phase::Started) {
+    platform::Trace::write("already leaving for '" + frame_ + "'; '" + tag + "' is not started");
+    return;
+  }
   const std::optional<int> chosen = frameFor(game->currentLabel(), variant);
   if (!chosen) {
     platform::Trace::write("no transition from '" + game->currentLabel() + "' to '" + tag + "'");
     return;
   }
+  stopRun();
   gotoAndStop(*chosen);
   animation_ = platform::childAs<platform::MovieClip>(*this, ANIM);
   if (!animation_) {
@@ -94,7 +99,7 @@ void FlashTransition::startAnimation(const std::string& tag, std::optional<int> 
   animation_->runPendingFrameScript();
   animation_->play();
   frame_ = tag;
-  swapPending_ = true;
+  phase_ = Phase::Started;
 }
 
 void FlashTransition::collectCont() {
@@ -112,12 +117,23 @@ void FlashTransition::collectCont() {
 
 std::weak_ptr<FlashTransition> FlashTransition::weakSelf() { return std::static_pointer_cast<FlashTransition>(self()); }
 
+void FlashTransition::schedule(double seconds, void (FlashTransition::*step)()) {
+  scheduled_.push_back(platform::Tween::delayedCall(seconds, [weak = weakSelf(), step] {
+    if (auto transition = weak.lock()) (transition.get()->*step)();
+  }));
+}
+
+void FlashTransition::stopRun() {
+  for (const auto& call : scheduled_) platform::Tween::killDelayedCall(call);
+  scheduled_.clear();
+  for (const auto& member : cont_) platform::Tween::killTweensOf(member.get());
+}
+
 void FlashTransition::startButtons() {
+  if (phase_ != Phase::Started) return;
+  phase_ = Phase::Waiting;
   for (const auto& member : cont_) platform::Tween::to(member, POP_SECONDS, {.properties = scaleTo(1)});
-  platform::Tween::delayedCall(THUMB_PULSE_DELAY, [weak = weakSelf()] {
-    if (auto transition = weak.lock())
-      for (const auto& thumb : transition->thumbs()) animate(thumb);
-  });
+  schedule(THUMB_PULSE_DELAY, &FlashTransition::pulseThumbs);
   auto nextButton = platform::childAs<MovieButton>(*this, NEXT_BUTTON);
   if (nextButton)
     nextButton->clickFunction = [weak = weakSelf()](platform::MouseEvent&) {
@@ -125,22 +141,31 @@ void FlashTransition::startButtons() {
     };
   else
     doneTransition();
-  if (!swapPending_) return;
-  swapPending_ = false;
   if (auto game = Game::singleton()) game->gotoAndStop(frame_);
 }
 
-void FlashTransition::next() {
-  for (const auto& member : cont_)
-    platform::Tween::to(member, POP_SECONDS, {.properties = scaleTo(hiddenScale(*member))});
-  platform::Tween::delayedCall(PLAY_ON_DELAY, [weak = weakSelf()] {
-    if (auto transition = weak.lock()) transition->doneTransition();
-  });
+void FlashTransition::pulseThumbs() {
+  for (const auto& thumb : thumbs()) animate(thumb);
 }
 
-void FlashTransition::endAnimation() { setVisible(false); }
+void FlashTransition::next() {
+  if (phase_ != Phase::Waiting) return;
+  phase_ = Phase::PlayingOut;
+  stopRun();
+  for (const auto& member : cont_)
+    platform::Tween::to(member, POP_SECONDS, {.properties = scaleTo(hiddenScale(*member))});
+  schedule(PLAY_ON_DELAY, &FlashTransition::doneTransition);
+}
+
+void FlashTransition::endAnimation() {
+  setVisible(false);
+  stopRun();
+  cont_.clear();
+  phase_ = Phase::Hidden;
+}
 
 void FlashTransition::doneTransition() {
+  if (phase_ == Phase::Waiting) phase_ = Phase::PlayingOut;
   if (animation_) animation_->play();
 }
 

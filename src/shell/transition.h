@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tween/tween.h"
 #include "shell/menu_panel.h"
 
 namespace odelia {
@@ -40,11 +41,18 @@ class FlashTransition : public Transition {
   static std::optional<int> frameFor(const std::string& leaving, std::optional<int> variant);
 
   void construct() override;
-  // Chooses the frame by the screen being left and starts its animation.
+  // Where a run stands. Hidden: no run. Started: covering the screen being left, which a repeated
+  // request (a double click) does not restart. Waiting: at the middle, for the next button.
+  // PlayingOut: after the next button, until the end (kind D stays here, shown).
+  enum class Phase { Hidden, Started, Waiting, PlayingOut };
+
+  // Chooses the frame by the screen being left and starts its animation; ignored while a run
+  // has not reached its middle yet.
   void startAnimation(const std::string& tag, std::optional<int> variant = std::nullopt) override;
   // The animation's middle: buttons pop in, the next button is wired, the game clip moves on.
+  // Once per run: a looping animation's later passes leave the buttons and the screen alone.
   void startButtons();
-  // The animation's end: the transition hides.
+  // The animation's end: the transition hides, and its buttons stop pulsing.
   void endAnimation();
   // Plays the animation on from where it stopped.
   void doneTransition();
@@ -53,18 +61,24 @@ class FlashTransition : public Transition {
   // The tag of the screen to go to.
   const std::string& frame() const { return frame_; }
   const std::vector<platform::DisplayObjectPtr>& cont() const { return cont_; }
+  Phase phase() const { return phase_; }
 
  private:
   void collectCont();
   // The player released the next button: buttons shrink, the animation plays on shortly.
   void next();
   std::weak_ptr<FlashTransition> weakSelf();
+  // Calls `step` after `seconds`, unless the run has moved on by then.
+  void schedule(double seconds, void (FlashTransition::*step)());
+  void pulseThumbs();
+  // Ends what the run left going: its delayed steps and its members' tweens.
+  void stopRun();
 
   std::shared_ptr<platform::MovieClip> animation_;
   std::string frame_;
   std::vector<platform::DisplayObjectPtr> cont_;
-  // Set by a start, cleared by its middle: a looping animation's later passes leave the screen alone.
-  bool swapPending_ = false;
+  Phase phase_ = Phase::Hidden;
+  std::vector<platform::Tween::Handle> scheduled_;
 };
 
 }  // namespace odelia

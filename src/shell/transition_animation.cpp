@@ -37,10 +37,11 @@ void TransitionAnimation::scriptsOfA() {
 
 void TransitionAnimation::scriptsOfB() {
   addFrameScript(1, [this] { stop(); });
+  // Stops before the middle, which plays on at once on a frame without a next button.
   addFrameScript(71, [this] {
+    stop();
     middle();
     RaceGo::set(false);
-    stop();
   });
   addFrameScript(83, [] { RaceGo::set(true); });
   addFrameScript(99, [this] { end(); });
@@ -54,8 +55,8 @@ void TransitionAnimation::scriptsOfC() {
 void TransitionAnimation::scriptsOfD() {
   addFrameScript(1, [this] { stop(); });
   addFrameScript(2, [this] {
-    middle();
     stop();
+    middle();
   });
   addFrameScript(3, [this] { playOn(); });
 }

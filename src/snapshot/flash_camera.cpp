@@ -38,7 +38,7 @@ void restore(platform::MovieClip& clip) {
 
 void FlashCamera::print(platform::MovieClip& clip) {
   CameraClass::print(clip);
-  platform::PrintJob job(JOB_TITLE);
+  platform::PrintJob job(JOB_TITLE, PRINT_FILE_NAME);
   if (!job.start()) return;
   clip.gotoAndStop(PRINT_FRAME);
   try {

@@ -16,6 +16,8 @@ class FlashCamera : public CameraClass {
   static constexpr platform::Rect CAPTURE_AREA{0, 0, 800, 600};
   static constexpr const char* PICTURE_NAME = "odelia_big_day.jpg";
   static constexpr const char* JOB_TITLE = "Odelia's Big Day";
+  // The PDF of a print made into a folder (a headless run's).
+  static constexpr const char* PRINT_FILE_NAME = "odelia_big_day.pdf";
   static constexpr int JPEG_QUALITY = 85;
   // Saving needs a runtime of this major version or later.
   static constexpr int MIN_SAVE_VERSION = 10;

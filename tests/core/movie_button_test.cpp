@@ -132,8 +132,10 @@ TEST_F(MovieButtonTest, SettingCallbacksByButtonAndByName) {
   EXPECT_FALSE(target->clickFunction);
 }
 
-TEST_F(MovieButtonTest, TheMusicSwitchCallsTheRegistryBeforeItFlips) {
-  auto root = makeRoot();
+class MusicSwitch : public MovieButtonTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(MusicSwitch, CallsTheRegistryBeforeItFlipsInEveryVariant) {
+  auto root = makeRoot(GetParam());
   auto music = button("MovieButtonCheck");
   auto sw = std::dynamic_pointer_cast<MovieButtonCheck>(music);
   auto& registry = SoundList::singleton();
@@ -152,6 +154,10 @@ TEST_F(MovieButtonTest, TheMusicSwitchCallsTheRegistryBeforeItFlips) {
   EXPECT_EQ(music->currentFrame(), 1);
   EXPECT_EQ(framesSeen, (std::vector<int>{1, 2})) << "the callback sees the face before the click";
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, MusicSwitch,
+                         testing::Values(BaseMain::FLASH_VERSION, BaseMain::ANDROID_GOOGLE_VERSION,
+                                         BaseMain::IOS_HD_VERSION));
 
 TEST_F(MovieButtonTest, AButtonServesForItsFirstStayOnTheStageOnly) {
   auto root = makeRoot();

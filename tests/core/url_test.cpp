@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(UrlTest, OnlyPlainWebAndMailAddressesAreAllowed) {
+TEST(UrlTest, OnlyPlainWebAddressesAndSocialPagesAreAllowed) {
   struct Case {
     std::string address;
     bool allowed;
@@ -14,10 +14,16 @@ TEST(UrlTest, OnlyPlainWebAndMailAddressesAreAllowed) {
       {"http://example.org", true},
       {"https://example.org/games?id=7&x=1", true},
       {"HTTPS://example.org", true},
-      {"mailto:hello@example.org", true},
+      {"fb://profile/000000000000000", true},
+      {"FB://profile/123", true},
       {"", false},
       {"https://", false},
-      {"mailto:", false},
+      {"mailto:hello@example.org", false},
+      {"mailto:a@example.org?attach=/home/user/.ssh/id_rsa", false},
+      {"fb://profile/", false},
+      {"fb://profile/123/../../settings", false},
+      {"fb://profile/123?attach=x", false},
+      {"fb://page/123", false},
       {"-https://example.org", false},
       {"https://example.org/a b", false},
       {"https://example.org/\n", false},
@@ -59,8 +65,8 @@ TEST_F(UrlOpenTest, AllowedAddressGoesToTheOpenerAndItsFailureIsTraced) {
   EXPECT_TRUE(platform::openUrl("https://example.org"));
   EXPECT_TRUE(trace.empty());
   opens = false;
-  EXPECT_FALSE(platform::openUrl("mailto:hi@example.org"));
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org", "mailto:hi@example.org"}));
+  EXPECT_FALSE(platform::openUrl("http://example.org/games"));
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org", "http://example.org/games"}));
   EXPECT_EQ(trace.size(), 1u);
 }
 

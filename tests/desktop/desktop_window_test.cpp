@@ -17,6 +17,7 @@
 #include "support/leak_check_pause.h"
 #include "support/picture_compare.h"
 #include "support/test_graphics.h"
+#include "support/temp_folder.h"
 #include "support/xvfb.h"
 
 using namespace platform;
@@ -36,17 +37,19 @@ std::string output(const std::string& command) {
   return text;
 }
 
+// A file in this run's own folder, removed when the program ends.
 fs::path scratch(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("odelia-desktop-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  return dir / name;
+  static const testing_support::TempFolder folder("odelia-desktop");
+  return folder / name;
 }
 
 // The game started in the background with its standard error in a file.
 class GameProcess {
  public:
-  explicit GameProcess(const std::string& arguments) : log_(scratch("game.log")) {
-    std::system((std::string(ODELIA_BINARY) + " " + arguments + " 2>" + log_.string() + " & echo $! >" +
+  // `environment`: assignments put before the command, for this run only.
+  explicit GameProcess(const std::string& arguments, const std::string& environment = "")
+      : log_(scratch("game.log")) {
+    std::system((environment + " " + ODELIA_BINARY + " " + arguments + " 2>" + log_.string() + " & echo $! >" +
                  scratch("pid").string()).c_str());
     std::ifstream(scratch("pid")) >> pid_;
   }
@@ -106,6 +109,20 @@ TEST(DesktopWindow, ShowsWhatTheHeadlessRunShowsAtAnySize) {
     EXPECT_LT(d.meanChannelDifference, 2.0) << size.width;
     EXPECT_LT(d.shareOfPixelsOff, 0.02) << size.width;
   }
+}
+
+TEST(DesktopWindow, TheAudioBackEndKeepsItsMessagesOffStandardError) {
+  testing_support::Xvfb x;
+  ASSERT_TRUE(x.running());
+  // ALSA, the back end of a desktop without a sound server: on a machine without a sound card,
+  // libasound has its say; the player's terminal must not hear of it.
+  // In a sanitizer build the leak checker is off for this run: libasound loads plugins for the
+  // failed open and unloads them, leaving allocations it can no longer name.
+  const std::string suiteDriver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  GameProcess game("--windowed --library " + STILL + " --ticks 30", "ASAN_OPTIONS=detect_leaks=0");
+  setenv("SDL_AUDIODRIVER", suiteDriver.c_str(), 1);
+  EXPECT_EQ(game.finish(), "");
 }
 
 TEST(DesktopWindow, AClickInTheLetterboxedWindowReachesTheObjectUnderIt) {

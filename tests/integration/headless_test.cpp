@@ -13,16 +13,17 @@
 #include "platform/os/asset_path.h"
 #include "platform/render/graphics.h"
 #include "support/picture_compare.h"
+#include "support/temp_folder.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
 
+// A file in this run's own folder, removed when the program ends.
 fs::path scratch(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / "odelia-integration";
-  fs::create_directories(dir);
-  return dir / name;
+  static const testing_support::TempFolder folder("odelia-integration");
+  return folder / name;
 }
 
 const std::string DEMO = " --library " + platform::assetPath("demo/demo.xml") + " --root DemoScene ";

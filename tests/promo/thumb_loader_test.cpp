@@ -22,6 +22,14 @@ std::string entry(const std::string& tag, const std::string& link, const std::st
 
 std::string feed(const std::string& entries) { return "<?xml version=\"1.0\"?><anyRoot>" + entries + "</anyRoot>"; }
 
+// `count` items, each with its own link and its own address for the picture.
+std::string manyItems(int count, const std::string& picture) {
+  std::string entries;
+  for (int i = 0; i < count; ++i)
+    entries += entry("item", "https://a.example/" + std::to_string(i), picture + "?n=" + std::to_string(i));
+  return feed(entries);
+}
+
 // The colour of the picture a place gives, or 0 when none.
 uint32_t pictureColour(int place) {
   auto holder = ThumbLoader::singleton().getThumb(place);
@@ -47,6 +55,8 @@ class ThumbLoaderTest : public PromoTest {
                 {"/failing.xml", Server::ok(feed(entry("item", "https://a.example/1", "/red.png") +
                                                  entry("item", "https://a.example/2", "/gone.png")))},
                 {"/no-item.xml", Server::ok(feed(entry("reclama", "https://ads.example/r", "/red.png")))},
+                {"/twenty.xml", Server::ok(manyItems(20, "/green.png"))},
+                {"/held.xml", Server::ok(manyItems(8, "/advert.png"))},
                 {"/broken.xml", Server::ok("<x><item><link>https://a.example/1</link></x>")}}) {}
 
   void startFeed(const std::string& path) {
@@ -101,8 +111,7 @@ TEST_F(ThumbLoaderTest, FeedsThatNeverComplete) {
     int totalThumbs;
     std::string traced;
     std::string firstLink;
-  } cases[] = {{"/failing.xml", 2, "Error found: loading " + server.url("/gone.png"), "https://a.example/1"},
-               {"/no-item.xml", 0, "", "https://ads.example/r"},
+  } cases[] = {{"/no-item.xml", 0, "", "https://ads.example/r"},
                {"/broken.xml", 0, "does not parse", ThumbLoader::NO_LINK},
                {"/not-there.xml", 0, "", ThumbLoader::NO_LINK}};
   for (const auto& c : cases) {
@@ -120,6 +129,50 @@ TEST_F(ThumbLoaderTest, FeedsThatNeverComplete) {
     if (!c.traced.empty()) {
       EXPECT_TRUE(runTrace.has(c.traced)) << c.traced;
     }
+  }
+}
+
+TEST_F(ThumbLoaderTest, AFailedPictureLeavesOnlyItsPlaceEmpty) {
+  bool completed = false;
+  ThumbLoader::singleton().onCompleteFunction = [&] { completed = true; };
+  startFeed("/failing.xml");
+  ASSERT_TRUE(pollNetworkUntil([] { return ThumbLoader::singleton().isLoaded; }));
+  EXPECT_TRUE(completed);
+  EXPECT_TRUE(trace.has("Error found: loading " + server.url("/gone.png")));
+  EXPECT_EQ(pictureColour(0), RED);
+  EXPECT_EQ(pictureColour(1), 0u);
+  EXPECT_EQ(ThumbLoader::singleton().getLink(1), "https://a.example/2");
+}
+
+TEST_F(ThumbLoaderTest, OnlyTheShownPlacesPicturesAreFetchedAFewAtATime) {
+  startFeed("/held.xml");
+  ASSERT_TRUE(pollNetworkUntil([] { return ThumbLoader::singleton().picturesRequested() > 0; }));
+  pollNetworkUntil([] { return false; }, 40);
+  EXPECT_EQ(ThumbLoader::singleton().picturesRequested(), ThumbLoader::PARALLEL_PICTURES)
+      << "while none has arrived, no more start";
+
+  platform::Context secondRun;  // a run of its own, with its own loader
+  startFeed("/twenty.xml");
+  ASSERT_TRUE(pollNetworkUntil([] { return ThumbLoader::singleton().isLoaded; }));
+  EXPECT_EQ(ThumbLoader::singleton().totalThumbs(), ThumbLoader::SHOWN_PLACES);
+  EXPECT_EQ(server.requestsFor("/green.png"), ThumbLoader::SHOWN_PLACES);
+  for (int place = 0; place < 20; ++place) {
+    SCOPED_TRACE(place);
+    EXPECT_EQ(ThumbLoader::singleton().getLink(place), "https://a.example/" + std::to_string(place));
+    EXPECT_EQ(pictureColour(place), place < ThumbLoader::SHOWN_PLACES ? GREEN : 0u);
+  }
+}
+
+TEST_F(ThumbLoaderTest, AFeedAddressTheNetworkRefusesIsTraced) {
+  for (const std::string address : {"ftp://example.org/feed.xml", "file:///etc/hostname", "not an address"}) {
+    SCOPED_TRACE(address);
+    platform::Context run;  // each address is a run of its own, with its own loader and trace
+    testing_support::TraceRecorder runTrace;
+    useFeedAddress(address);
+    ThumbLoader::singleton().initialize();
+    settle();
+    EXPECT_TRUE(runTrace.has("the feed from " + address + " could not be fetched"));
+    EXPECT_FALSE(ThumbLoader::singleton().isLoaded);
   }
 }
 

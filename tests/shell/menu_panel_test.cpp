@@ -62,6 +62,27 @@ TEST_F(MenuPanelTest, WithMusicOffEveryNewScreenShowsItsMusicButtonOff) {
   EXPECT_TRUE(SoundList::singleton().isMusicPlaying);
 }
 
+TEST_F(MenuPanelTest, EverySwitchOnTheStageShowsTheMusicsState) {
+  // A screen built behind another (as behind the transition) while music is on or off.
+  for (const bool onWhenBuilt : {true, false}) {
+    SCOPED_TRACE(onWhenBuilt ? "built with music on" : "built with music off");
+    if (SoundList::singleton().isMusicPlaying != onWhenBuilt) SoundList::singleton().handleGlobalChange();
+    auto front = show<MenuPanel>("Panel", 400, 300);
+    auto behind = show<MenuPanel>("Panel", 400, 400);
+    const auto frontSwitch = std::dynamic_pointer_cast<MovieButtonCheck>(button(*front, "music_button"));
+    const auto behindSwitch = std::dynamic_pointer_cast<MovieButtonCheck>(button(*behind, "music_button"));
+    ASSERT_EQ(behindSwitch->checked(), onWhenBuilt);
+    click(*frontSwitch);
+    EXPECT_EQ(SoundList::singleton().isMusicPlaying, !onWhenBuilt);
+    EXPECT_EQ(frontSwitch->checked(), !onWhenBuilt);
+    EXPECT_EQ(behindSwitch->checked(), !onWhenBuilt) << "the screen behind shows it too";
+    runtime.stage().removeChild(front.get());
+    click(*behindSwitch);
+    EXPECT_EQ(SoundList::singleton().isMusicPlaying, onWhenBuilt) << "its first click is not wasted";
+    runtime.stage().removeChild(behind.get());
+  }
+}
+
 TEST_F(MenuPanelTest, FiveThumbnailsAreLeftAsTheArtworkShowsThem) {
   auto panel = show<MenuPanel>("PanelWithFiveThumbs");
   seconds(1);

@@ -2,6 +2,7 @@
 // timeline and its buttons.
 
 #include "core/asset_loading.h"
+#include "platform/render/offscreen_canvas.h"
 #include "shell/preloader_splash.h"
 #include "shell/shell_test_support.h"
 
@@ -106,7 +107,8 @@ TEST_F(PreloaderTest, TheOtherClickableAreasOpenTheGamesLink) {
   EXPECT_TRUE(preloader()->getChildByName(PreloaderSplash::CLICK_ZONE)->useHandCursor());
 }
 
-TEST_F(PreloaderTest, TheRootDrawsItsMaskOnceLoadingIsComplete) {
+TEST_F(PreloaderTest, TheRootMasksItselfToTheContentAreaOnceLoadingIsComplete) {
+  constexpr uint32_t ROSE = 0xFFE8739E, WHITE = 0xFFFFFFFF;
   library->add(clipDef("MaskHolder", 1, {}));
   library->add(clipDef("MaskedRoot", 1, {{"mask", {key(1, {place("MaskHolder", "mainMask")})}}}, {}, "CountingRoot"));
   AssetLoading::instance().report(10, 1000);
@@ -118,6 +120,17 @@ TEST_F(PreloaderTest, TheRootDrawsItsMaskOnceLoadingIsComplete) {
   const platform::Rect drawn = holder->getChildAt(0)->getBounds(holder.get());
   EXPECT_EQ(drawn.width, platform::Stage::WIDTH);
   EXPECT_EQ(drawn.height, platform::Stage::HEIGHT);
+
+  // Content reaching past the bottom right corner, seen through a canvas on that corner.
+  auto overhang = std::make_shared<platform::Shape>();
+  overhang->fillRect({790, 590, 100, 100}, ROSE & 0xFFFFFF);
+  masked->addChild(overhang);
+  platform::OffscreenCanvas canvas(40, 40);
+  canvas.render(runtime.stage(), {.tx = -780, .ty = -580}, WHITE);
+  const platform::BitmapData picture = canvas.pixels();
+  EXPECT_EQ(picture.pixel(5, 5), WHITE) << "inside, where nothing is drawn, the mask is not seen";
+  EXPECT_EQ(picture.pixel(15, 15), ROSE) << "inside, the content shows";
+  EXPECT_EQ(picture.pixel(30, 30), WHITE) << "outside, the content is cut off";
 }
 
 }  // namespace

@@ -29,12 +29,19 @@ class TransitionTest : public ShellTest {
     library->add(clipDef("AnimD", 3, {}, {}, "TransitionAnimD"));
     library->add(boxClip("Deco", ""));
     addGame();
-    addTransition();
     root = makeRoot();
     runtime.stage().addChild(root);
     game = library->createAs<Game>("TestGame");
     root->addChild(game);
-    transition = library->createAs<FlashTransition>("TestTransition");
+    makeTransition(ANIM_OF_FRAME);
+  }
+
+  // A transition clip whose frames hold these kinds of animation, in place of the one there is.
+  void makeTransition(const std::vector<std::string>& animOfFrame) {
+    const std::string name = "TestTransition" + std::to_string(++transitionsMade);
+    addTransition(name, animOfFrame);
+    if (transition) root->removeChild(transition.get());
+    transition = library->createAs<FlashTransition>(name);
     root->addChild(transition);
   }
 
@@ -51,23 +58,25 @@ class TransitionTest : public ShellTest {
   }
 
   // Eight frames: each its "anim", a next button (none on frame 6), a games button, a "UI" and a
-  // "deco_clip" decoration; the six thumbnails on frame 1 only.
-  void addTransition() {
-    std::vector<platform::Keyframe> anims, nexts, standard;
+  // "deco_clip" decoration; the six thumbnails on the odd frames.
+  void addTransition(const std::string& name, const std::vector<std::string>& animOfFrame) {
+    std::vector<platform::Keyframe> anims, nexts, thumbKeys;
     for (int frame = 1; frame <= 8; ++frame) {
-      anims.push_back(key(frame, {place(ANIM_OF_FRAME[frame - 1], "anim")}));
+      anims.push_back(key(frame, {place(animOfFrame[frame - 1], "anim")}));
       const auto next = place("MovieButton", "next_button", NEXT_X_IN_ART, 500);
       nexts.push_back(key(frame, frame == 6 ? std::vector<platform::Placement>{} : std::vector{next}));
     }
     std::vector<platform::Placement> thumbs;
     for (int i = 1; i <= 6; ++i) thumbs.push_back(place("MovieButton", "thumb" + std::to_string(i), 60.0 * i, 100));
-    library->add(clipDef("TestTransition", 8,
+    for (int frame = 1; frame <= 8; ++frame)
+      thumbKeys.push_back(key(frame, frame % 2 ? thumbs : std::vector<platform::Placement>{}));
+    library->add(clipDef(name, 8,
                          {{"anim", anims},
                           {"next", nexts},
                           {"standard",
                            {key(1, {place("MovieButton", "games_button", 700, 60), place("Deco", "UI", 400, 300),
                                     place("Deco", "deco_clip", 200, 300)})}},
-                          {"thumbs", {key(1, thumbs), key(2, {})}}},
+                          {"thumbs", thumbKeys}},
                          {}, "FlashTransition"));
   }
 
@@ -87,6 +96,7 @@ class TransitionTest : public ShellTest {
   std::shared_ptr<CountingRoot> root;
   std::shared_ptr<Game> game;
   std::shared_ptr<FlashTransition> transition;
+  int transitionsMade = 0;
 };
 
 TEST(TransitionFrames, TheScreenBeingLeftChoosesTheFrame) {
@@ -193,14 +203,75 @@ TEST_F(TransitionTest, KindDStaysShownAfterPlayingOut) {
 }
 
 TEST_F(TransitionTest, AFrameWithoutANextButtonPlaysOnByItself) {
-  game->gotoAndStop(Game::HIDDENOBJECTS_TAG);
-  Transition::start(Game::FACIAL_TAG);
-  ASSERT_EQ(transition->currentFrame(), 6);
-  ASSERT_FALSE(nextButton());
+  struct Case {
+    const char* kind;
+    int middle;
+    bool hidesAtTheEnd;
+  };
+  for (const Case c : {Case{"AnimA", 27, true}, Case{"AnimB", 71, true}, Case{"AnimD", 2, false}}) {
+    SCOPED_TRACE(c.kind);
+    std::vector<std::string> animOfFrame = ANIM_OF_FRAME;
+    animOfFrame[5] = c.kind;
+    makeTransition(animOfFrame);
+    game->gotoAndStop(Game::HIDDENOBJECTS_TAG);
+    Transition::start(Game::FACIAL_TAG);
+    ASSERT_EQ(transition->currentFrame(), 6);
+    ASSERT_FALSE(nextButton());
+    untilAnimFrame(c.middle);
+    EXPECT_EQ(label(), "Facial");
+    seconds(4);
+    EXPECT_EQ(transition->visible(), !c.hidesAtTheEnd);
+    EXPECT_EQ(animFrame(), 1) << "played out past its middle";
+    EXPECT_NE(transition->phase(), FlashTransition::Phase::Waiting);
+  }
+}
+
+TEST_F(TransitionTest, ANextReleasedBeforeTheThumbnailsPulseLeavesThemShrunk) {
+  game->gotoAndStop(Game::MAKEOVER_TAG);
+  Transition::start(Game::FLOWERSHOP_TAG);
+  ASSERT_EQ(transition->currentFrame(), 5);
   untilAnimFrame(27);
-  EXPECT_EQ(label(), "Facial");
-  untilAnimFrame(53);
-  EXPECT_FALSE(transition->visible());
+  ticks(6);
+  click(*nextButton());
+  seconds(0.8);
+  ASSERT_TRUE(transition->visible()) << "still playing out";
+  for (const auto& thumb : transition->thumbs()) EXPECT_EQ(thumb->scaleX(), 0) << thumb->name();
+}
+
+TEST_F(TransitionTest, ARepeatedStartBeforeTheMiddleChangesNothing) {
+  Transition::start(Game::RACEGAME_TAG, 7);
+  ticks(5);
+  Transition::start(Game::RACEGAME_TAG, 7);
+  ticks(2);
+  Transition::start(Game::CREDITS_TAG, 1);
+  EXPECT_EQ(transition->currentFrame(), 7);
+  EXPECT_EQ(animFrame(), 8) << "the animation was not restarted";
+  untilAnimFrame(71);
+  EXPECT_EQ(label(), "RaceGame");
+  seconds(1.5);
+  for (const auto& thumb : transition->thumbs()) {
+    EXPECT_TRUE(thumb->visible()) << thumb->name();
+    EXPECT_GT(thumb->scaleX(), 0.85) << thumb->name();
+  }
+}
+
+TEST_F(TransitionTest, ThumbnailsStopAndGoWithTheirRun) {
+  game->gotoAndStop(Game::FACIAL_TAG);
+  Transition::start(Game::HIDDENOBJECTS2_TAG);
+  ASSERT_EQ(transition->currentFrame(), 3);
+  std::vector<std::weak_ptr<MovieButton>> frameThreeThumbs;
+  for (const auto& thumb : transition->thumbs()) frameThreeThumbs.push_back(thumb);
+  untilAnimFrame(18);
+  ASSERT_FALSE(transition->visible());
+  const double scaleAtTheEnd = frameThreeThumbs[0].lock()->scaleX();
+  seconds(1);
+  EXPECT_EQ(frameThreeThumbs[0].lock()->scaleX(), scaleAtTheEnd) << "a hidden transition's thumbnails rest";
+
+  game->gotoAndStop(Game::HAIRCIAL_TAG);
+  Transition::start(Game::MAKEOVER_TAG);
+  ASSERT_EQ(transition->currentFrame(), 4);
+  ticks();
+  for (const auto& thumb : frameThreeThumbs) EXPECT_TRUE(thumb.expired()) << "freed with the frame that showed them";
 }
 
 TEST_F(TransitionTest, OnFrameFiveTheNextButtonStandsFurtherRight) {

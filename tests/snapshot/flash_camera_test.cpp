@@ -14,6 +14,7 @@
 #include "platform/os/trace_recorder.h"
 #include "support/cupsd_server.h"
 #include "support/library_builder.h"
+#include "support/temp_folder.h"
 
 using namespace odelia;
 using testing_support::clipDef;
@@ -154,18 +155,16 @@ class SaveTest : public CameraTest {
  protected:
   void SetUp() override {
     CameraTest::SetUp();
-    folder_ = fs::temp_directory_path() / ("odelia-camera-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
     platform::OsSettings::get().saveFolder = folder_.string();
     platform::OsSettings::get().runtimeVersion = "LNX 10,0,2,54";
   }
-  void TearDown() override { fs::remove_all(folder_); }
   std::vector<uint8_t> saved() const {
     std::ifstream in(folder_ / "odelia_big_day.jpg", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  fs::path folder_;
+  testing_support::TempFolder temp_{"odelia-camera"};
+  const fs::path folder_ = temp_.path();
 };
 
 void expectColour(std::array<int, 3> actual, uint32_t rgb, const std::string& where) {
@@ -221,6 +220,59 @@ TEST_F(SaveTest, WhenNoDialogCanBeShownTheClipStillReturnsToItsEndFrame) {
   camera_.save(*screen_);
   EXPECT_EQ(screen_->currentLabel(), "EndFrame");
   EXPECT_TRUE(trace.has("file-save dialog"));
+}
+
+// ---- A headless run: nobody at the machine, no dialog, no printer of its own choosing ----
+
+class HeadlessSnapshotTest : public CameraTest {
+ protected:
+  void SetUp() override {
+    CameraTest::SetUp();
+    settingsBefore_ = platform::OsSettings::get();
+    folderBefore_ = fs::current_path();
+    fs::current_path(folder_.path());
+    platform::OsSettings& settings = platform::OsSettings::get();
+    settings = platform::OsSettings{};
+    settings.cupsServer = (folder_ / "no-cupsd-here").string();
+    settings.runtimeVersion = "LNX 10,0,2,54";
+    settings.prepareHeadless();
+    for (const char* name : {"odelia_big_day.jpg", "odelia_big_day.pdf"}) std::ofstream(folder_ / name) << "not ours";
+  }
+  void TearDown() override {
+    fs::current_path(folderBefore_);
+    platform::OsSettings::get() = settingsBefore_;
+  }
+  std::string contents(const std::string& name) const {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  testing_support::TempFolder folder_{"odelia-headless"};
+  platform::OsSettings settingsBefore_;
+  fs::path folderBefore_;
+};
+
+TEST_F(HeadlessSnapshotTest, PrintAndSaveMakeNewFilesInTheWorkingFolderAndReplaceNone) {
+  camera_.print(*screen_);
+  expectRestored();
+  EXPECT_EQ(contents("odelia_big_day-2.pdf").substr(0, 5), "%PDF-") << "printed into a file, not to a printer";
+  camera_.save(*screen_);
+  EXPECT_EQ(screen_->currentLabel(), "EndFrame");
+  const std::string jpeg = contents("odelia_big_day-2.jpg");
+  EXPECT_TRUE(testing_support::readJpegLayout(std::vector<uint8_t>(jpeg.begin(), jpeg.end())));
+  camera_.save(*screen_);
+  EXPECT_TRUE(fs::exists(folder_ / "odelia_big_day-3.jpg")) << "a second save keeps the first";
+  EXPECT_EQ(contents("odelia_big_day.jpg"), "not ours");
+  EXPECT_EQ(contents("odelia_big_day.pdf"), "not ours");
+}
+
+TEST_F(HeadlessSnapshotTest, AQueueNamedInTheSettingsTakesThePrintInsteadOfAFile) {
+  platform::OsSettings::get().printQueue = "the-office-printer";
+  TraceRecorder trace;
+  camera_.print(*screen_);
+  expectUntouched();
+  EXPECT_FALSE(fs::exists(folder_ / "odelia_big_day-2.pdf"));
+  EXPECT_TRUE(trace.has("the-office-printer"));
 }
 
 TEST(FlashCameraVersion, ReadsTheSecondPieceBeforeTheFirstComma) {

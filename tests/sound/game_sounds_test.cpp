@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +62,31 @@ uint64_t fnv1a64(const fs::path& path) {
   for (auto byte = std::istreambuf_iterator<char>(file); byte != std::istreambuf_iterator<char>(); ++byte)
     hash = (hash ^ static_cast<unsigned char>(*byte)) * 0x100000001B3ull;
   return hash;
+}
+
+// The music loops are mastered loud enough for laptop speakers at the game's volume of 0.2,
+// without clipping, and in stereo: each instrument has its place, so the channels differ.
+TEST(GeneratedSounds, TheMusicIsMasteredLoudInStereoWithoutClipping) {
+  for (const char* name : {"Music", "Music2", "Music3"}) {
+    SCOPED_TRACE(name);
+    auto sound = platform::Sound::load((REPO / "assets" / "sounds" / (std::string(name) + ".ogg")).string());
+    ASSERT_NE(sound, nullptr);
+    std::vector<float> frames;
+    ASSERT_EQ(sound->extract(frames, sound->frames(), 0), sound->frames());
+    double sum = 0, left = 0, right = 0, both = 0, peak = 0;
+    for (size_t i = 0; i + 1 < frames.size(); i += 2) {
+      const double l = frames[i], r = frames[i + 1];
+      sum += l * l + r * r;
+      left += l * l;
+      right += r * r;
+      both += l * r;
+      peak = std::max({peak, std::abs(l), std::abs(r)});
+    }
+    const double rmsDb = 10 * std::log10(sum / static_cast<double>(frames.size()));
+    EXPECT_NEAR(rmsDb, -14, 1) << "RMS in dBFS";
+    EXPECT_LT(20 * std::log10(peak), -1) << "peak in dBFS";
+    EXPECT_LT(both / std::sqrt(left * right), 0.9) << "the left and right channels' correlation";
+  }
 }
 
 // Every sound is the output of its tool: the record beside it names the note data or synthesizer

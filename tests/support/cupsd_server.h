@@ -1,8 +1,10 @@
 #pragma once
 // A private CUPS scheduler for print tests: its own configuration, spool and local socket in a
 // temporary folder, raw queues on the file: device (the job's document stays in the spool),
-// stopped and removed when the object goes (and killed with the test program if that dies).
-// Spooled PDF documents are read back with poppler's pdfinfo and pdftoppm.
+// stopped and removed when the object goes, or when starting it fails half-way (and killed with the
+// test program if that dies). The administration tools live in /usr/sbin, which an ordinary
+// user's PATH lacks, so they are named by their full paths. Spooled PDF documents are read back
+// with poppler's pdfinfo and pdftoppm.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -24,6 +26,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace testing_support {
 
@@ -71,29 +75,22 @@ class CupsdServer {
     bool acceptsJobs = true;
   };
 
-  // Starts the scheduler and makes the queues; the first is the default destination.
+  // Starts the scheduler and makes the queues; the first is the default destination. Throws
+  // when any of it fails, leaving no scheduler and no folder behind.
   explicit CupsdServer(const std::vector<Queue>& queues) {
-    char pattern[] = "/tmp/odelia-cupsd-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("cupsd: no temporary folder");
-    root_ = pattern;
-    for (const char* sub : {"spool", "cache", "state", "tmp", "log"}) std::filesystem::create_directory(root_ / sub);
-    writeConfiguration();
-    start();
-    for (const Queue& queue : queues) addQueue(queue);
-    lp("lpadmin -h " + socket() + " -d " + queues.front().name);
+    try {
+      for (const char* sub : {"spool", "cache", "state", "tmp", "log"}) std::filesystem::create_directory(root_ / sub);
+      writeConfiguration();
+      start();
+      for (const Queue& queue : queues) addQueue(queue);
+      lp(std::string(LPADMIN) + " -h " + socket() + " -d " + queues.front().name);
+    } catch (...) {
+      stop();
+      throw;
+    }
   }
 
-  ~CupsdServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      if (!waitFor(std::chrono::seconds(5))) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-      }
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
+  ~CupsdServer() { stop(); }
   CupsdServer(const CupsdServer&) = delete;
   CupsdServer& operator=(const CupsdServer&) = delete;
 
@@ -128,6 +125,20 @@ class CupsdServer {
   }
 
  private:
+  static constexpr const char* CUPSD = "/usr/sbin/cupsd";
+  static constexpr const char* LPADMIN = "/usr/sbin/lpadmin";
+  static constexpr const char* CUPSREJECT = "/usr/sbin/cupsreject";
+
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    if (!waitFor(std::chrono::seconds(5))) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+
   void writeConfiguration() const {
     std::ofstream(root_ / "cupsd.conf") << "Listen " << socket() << "\n"
                                         << "LogLevel warn\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
@@ -157,13 +168,13 @@ class CupsdServer {
       dup2(devNull, STDIN_FILENO);
       dup2(devNull, STDOUT_FILENO);
       dup2(devNull, STDERR_FILENO);
-      execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), static_cast<char*>(nullptr));
+      execl(CUPSD, "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (!accepting()) {
       if (std::chrono::steady_clock::now() > deadline || waitFor(std::chrono::milliseconds(0)))
-        throw std::runtime_error("cupsd did not start (is /usr/sbin/cupsd installed?)");
+        throw std::runtime_error(std::string("cupsd did not start (is ") + CUPSD + " installed?)");
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
@@ -195,8 +206,8 @@ class CupsdServer {
   void addQueue(const Queue& queue) const {
     std::string options = " -o media-default=" + queue.media;
     if (queue.landscape) options += " -o orientation-requested-default=4";
-    lp("lpadmin -h " + socket() + " -p " + queue.name + " -E -v file:///dev/null" + options);
-    if (!queue.acceptsJobs) lp("cupsreject -h " + socket() + " " + queue.name);
+    lp(std::string(LPADMIN) + " -h " + socket() + " -p " + queue.name + " -E -v file:///dev/null" + options);
+    if (!queue.acceptsJobs) lp(std::string(CUPSREJECT) + " -h " + socket() + " " + queue.name);
   }
 
   static void lp(const std::string& commandLine) {
@@ -213,7 +224,7 @@ class CupsdServer {
     return value.substr(0, value.find(" pts"));
   }
 
-  std::filesystem::path root_;
+  TempFolder root_{"odelia-cupsd"};
   pid_t pid_ = -1;
 };
 

@@ -2,8 +2,9 @@
 """Synthesizes the game's sound effects: "Click", "Cling" and "CollectCoin".
 
 Each effect is a few lines of additive synthesis: sine partials with their own pitch glides and
-envelopes. The effects are short and soft in character but mastered near full scale; the game
-plays them at volumes 0.1 to 0.3, above music at 0.2 that is mastered much lower. Writes
+envelopes. The effects are short and soft in character but mastered near full scale and held
+dense, so that at the game's volumes of 0.1 to 0.3 they stand above the music, mastered at
+-14 dBFS RMS and played at 0.2. Writes
 assets/sounds/NAME.ogg and its record of inputs, which the test suite checks.
 
   tools/effects/synth.py          make every effect
@@ -89,7 +90,7 @@ def cling():
     for start, frequency, pan in ((0.0, 1318.5, -0.5), (0.045, 1975.5, 0.0), (0.09, 2637.0, 0.5)):
         bell(left, start, frequency, 1 - max(pan, 0))
         bell(right, start, frequency, 1 + min(pan, 0))
-    compress(left, right, -12, 3)
+    compress(left, right, -28, 6)
     return left, right
 
 

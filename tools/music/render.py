@@ -16,6 +16,7 @@ Needs fluidsynth, fluid-soundfont-gm and vorbis-tools (oggenc).
 
 import argparse
 import array
+import collections
 import math
 import os
 import re
@@ -31,10 +32,16 @@ SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 RATE = 44100
 PPQ = 480
 SONGS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "songs")
-# Loudness of every music loop: RMS and peak ceiling, in dBFS. The game plays music at volume 0.2,
-# so the effects, mastered near full scale, stand well above it.
-TARGET_RMS_DB = -20.0
-PEAK_CEILING_DB = -4.0
+# Loudness of every music loop: RMS and peak ceiling, in dBFS. The game plays music at volume 0.2
+# (14 dB down), which leaves the effects, mastered near full scale, above it. A look-ahead limiter
+# holds the peaks under the ceiling (below -1 dBFS with room for the encoder's overshoot) while
+# the level is raised.
+TARGET_RMS_DB = -14.0
+PEAK_CEILING_DB = -1.8
+LIMIT_LOOKAHEAD_FRAMES = 220  # 5 ms
+LIMIT_RELEASE = 0.9995        # the gain's recovery per frame: about 45 ms
+LIMIT_ROUNDS = 4
+LIMIT_WRAP_FRAMES = 22050     # the loop is limited as a circle: this much of each end pads the other
 SEAM_FADE_FRAMES = 2205  # 50 ms
 TAIL_SECONDS = 6
 
@@ -540,11 +547,53 @@ def seamless_pass(render, pass_frames):
     return out
 
 
+def limiter_gains(peaks, ceiling):
+    """A gain per frame that keeps every frame's peak under the ceiling: the smallest gain needed
+    within the look-ahead on either side, averaged over half of it (so it falls before a peak and
+    never exceeds what the peak needs), then recovering slowly."""
+    n, reach, half = len(peaks), LIMIT_LOOKAHEAD_FRAMES, LIMIT_LOOKAHEAD_FRAMES // 2
+    need = [ceiling / p if p > ceiling else 1.0 for p in peaks]
+    lowest, window = [1.0] * n, collections.deque()
+    for i in range(n + reach):
+        if i < n:
+            while window and need[window[-1]] >= need[i]:
+                window.pop()
+            window.append(i)
+        centre = i - reach
+        if centre >= 0:
+            while window[0] < centre - reach:
+                window.popleft()
+            lowest[centre] = need[window[0]]
+    smooth, total = [1.0] * n, 0.0
+    clamp = lambda k: lowest[min(max(k, 0), n - 1)]  # noqa: E731
+    for k in range(-half, half + 1):
+        total += clamp(k)
+    for i in range(n):
+        smooth[i] = total / (2 * half + 1)
+        total += clamp(i + half + 1) - clamp(i - half)
+    gains, gain = [1.0] * n, smooth[0]
+    for i in range(n):
+        gain = min(smooth[i], 1.0 - (1.0 - gain) * LIMIT_RELEASE)
+        gains[i] = gain
+    return gains
+
+
 def level(samples):
-    peak = max(abs(s) for s in samples)
-    rms = math.sqrt(sum(s * s for s in samples) / len(samples))
-    gain = min(10 ** (TARGET_RMS_DB / 20) / rms, 10 ** (PEAK_CEILING_DB / 20) / peak)
-    return array.array("f", (s * gain for s in samples)), 20 * math.log10(rms * gain), 20 * math.log10(peak * gain)
+    """Raised to the target RMS under the peak ceiling, the loop's end leading into its start."""
+    frames = len(samples) // 2
+    wrap = min(LIMIT_WRAP_FRAMES, frames)
+    order = list(range(frames - wrap, frames)) + list(range(frames)) + list(range(wrap))
+    frame_peaks = [max(abs(samples[2 * f]), abs(samples[2 * f + 1])) for f in range(frames)]
+    ceiling = 10 ** (PEAK_CEILING_DB / 20)
+    target = 10 ** (TARGET_RMS_DB / 20)
+    makeup = target / math.sqrt(sum(s * s for s in samples) / len(samples))
+    for _ in range(LIMIT_ROUNDS):
+        gains = limiter_gains([frame_peaks[f] * makeup for f in order], ceiling)[wrap:wrap + frames]
+        out = array.array("f", (samples[k] * makeup * gains[k // 2] for k in range(len(samples))))
+        rms = math.sqrt(sum(s * s for s in out) / len(out))
+        makeup *= target / rms
+    peak = max(abs(s) for s in out)
+    return out, 20 * math.log10(rms), 20 * math.log10(peak)
 
 
 def render(song, midi_dir):

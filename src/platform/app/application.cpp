@@ -65,14 +65,13 @@ int runHeadless(const CommandLine& cmd, const GameDescription& game, const std::
     script = parsed.value();
   }
   // Nobody is at the machine to answer a dialog or see a browser: links are recorded instead of
-  // opened, prints go to the default destination and saves into the working folder.
+  // opened; saves go into the working folder and prints into a PDF file beside them (or to the
+  // queue the settings name), each as a new file.
   setUrlOpener([](const std::string& address) {
     Trace::write("headless run: not opening " + address);
     return true;
   });
-  OsSettings& os = OsSettings::get();
-  os.printWithoutDialog = true;
-  if (os.saveFolder.empty()) os.saveFolder = ".";
+  OsSettings::get().prepareHeadless();
   if (!cmd.audioOut.empty() && !AudioSystem::instance().recordTo(cmd.audioOut)) {
     std::cerr << "odelia: cannot write the mix to " << cmd.audioOut << "\n";
     return 1;

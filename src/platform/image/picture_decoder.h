@@ -1,7 +1,8 @@
 #pragma once
-// Decodes a downloaded picture. The format is told by its first bytes (PNG or JPEG), never by
-// its address or by what the server says. Byte and pixel caps are checked before any pixel
-// memory is allocated, so a hostile picture cannot exhaust memory.
+// Decodes a downloaded picture. The format is told by its first bytes (PNG, JPEG, also CMYK, or
+// GIF, whose first frame is taken), never by its address or by what the server says. Byte and
+// pixel caps are checked before any pixel memory is allocated, so a hostile picture cannot
+// exhaust memory.
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,7 @@
 #include "platform/os/file_save.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,12 +18,12 @@ namespace {
 // A descriptor closed on scope exit; the temporary file is removed unless it was committed.
 class TemporaryFile {
  public:
-  // A new hidden name beside the target; created with the usual permissions (the umask applies).
+  // A new hidden name beside the target, of a length that does not depend on the target's;
+  // created with the usual permissions (the umask applies).
   explicit TemporaryFile(const std::filesystem::path& target) {
-    std::string stem = (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid())))
-                           .string();
+    std::string stem = (target.parent_path() / (".odelia-" + std::to_string(::getpid()))).string();
     for (int attempt = 0; attempt < ATTEMPTS && fd_ < 0; ++attempt) {
-      std::string name = stem + "." + std::to_string(attempt);
+      std::string name = stem + "-" + std::to_string(attempt) + ".part";
       fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ >= 0) path_ = name;
       else if (errno != EEXIST) return;
@@ -47,13 +48,26 @@ class TemporaryFile {
     return true;
   }
 
-  // Flushes to disk, closes and renames over the target.
-  bool commitAs(const std::filesystem::path& target) {
+  // Flushes to disk and closes.
+  bool finish() {
     if (::fsync(fd_) != 0) return false;
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) return false;
+    return ::close(fd) == 0;
+  }
+  // Renames over the target, once finished.
+  bool commitAs(const std::filesystem::path& target) {
     if (::rename(path_.c_str(), target.c_str()) != 0) return false;
+    committed_ = true;
+    return true;
+  }
+  // Renames to the target only while no file has that name; errno is EEXIST when one has.
+  bool commitAsNew(const std::filesystem::path& target) {
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+      // A file system without the no-replace rename: a hard link fails the same way on a taken name.
+      if (errno != EINVAL || ::link(path_.c_str(), target.c_str()) != 0) return false;
+      ::unlink(path_.c_str());
+    }
     committed_ = true;
     return true;
   }
@@ -65,14 +79,35 @@ class TemporaryFile {
   bool committed_ = false;
 };
 
+// "name-N.ext" beside "name.ext".
+std::filesystem::path numbered(const std::filesystem::path& path, int number) {
+  return path.parent_path() / (path.stem().string() + "-" + std::to_string(number) + path.extension().string());
+}
+
+constexpr int NUMBERED_NAMES = 1000;
+
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
   std::filesystem::path target(path);
   TemporaryFile file(target);
-  if (file.isOpen() && file.writeAll(bytes) && file.commitAs(target)) return true;
+  if (file.isOpen() && file.writeAll(bytes) && file.finish() && file.commitAs(target)) return true;
   Trace::write("save: could not write '" + path + "': " + std::strerror(errno));
   return false;
+}
+
+std::optional<std::string> writeNewFile(const std::string& path, std::span<const uint8_t> bytes) {
+  std::filesystem::path target(path);
+  TemporaryFile file(target);
+  if (file.isOpen() && file.writeAll(bytes) && file.finish()) {
+    for (int number = 1; number <= NUMBERED_NAMES; ++number) {
+      std::filesystem::path name = number == 1 ? target : numbered(target, number);
+      if (file.commitAsNew(name)) return name.string();
+      if (errno != EEXIST) break;
+    }
+  }
+  Trace::write("save: could not write '" + path + "' as a new file: " + std::strerror(errno));
+  return std::nullopt;
 }
 
 }  // namespace platform

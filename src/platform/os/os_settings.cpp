@@ -1,6 +1,7 @@
 #include "platform/os/os_settings.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/context.h"
 
@@ -16,6 +17,7 @@ std::string environment(const char* name) {
 OsSettings fromEnvironment() {
   OsSettings settings;
   settings.saveFolder = environment("ODELIA_SAVE_FOLDER");
+  settings.printFolder = environment("ODELIA_PRINT_FOLDER");
   settings.cupsServer = environment("ODELIA_CUPS_SERVER");
   settings.printQueue = environment("ODELIA_PRINT_QUEUE");
   settings.printWithoutDialog = environment("ODELIA_PRINT_NO_DIALOG") == "1";
@@ -24,6 +26,12 @@ OsSettings fromEnvironment() {
 }
 
 }  // namespace
+
+void OsSettings::prepareHeadless() {
+  printWithoutDialog = true;
+  if (saveFolder.empty()) saveFolder = std::filesystem::current_path().string();
+  if (printFolder.empty()) printFolder = saveFolder;
+}
 
 namespace {
 

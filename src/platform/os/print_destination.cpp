@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "platform/os/os_settings.h"
@@ -50,11 +51,9 @@ std::string describe(const std::string& queue) { return queue.empty() ? "the def
 double pointsFromHundredthsOfMm(int value) { return value * 72.0 / 2540.0; }
 int hundredthsOfMmFromPoints(double value) { return static_cast<int>(std::lround(value * 2540.0 / 72.0)); }
 
-PageSetup pageOf(const cups_dest_t& dest) {
-  const char* mediaName = cupsGetOption("media", dest.num_options, dest.options);
+PageSetup pageOf(const char* mediaName, const char* orientation) {
   pwg_media_t* media = mediaName ? pwgMediaForPWG(mediaName) : nullptr;
   if (!media) media = pwgMediaForPWG(FALLBACK_MEDIA);
-  const char* orientation = cupsGetOption("orientation-requested", dest.num_options, dest.options);
   int requested = orientation ? std::atoi(orientation) : 0;
   PageSetup page;
   page.portrait = requested != LANDSCAPE && requested != REVERSE_LANDSCAPE;
@@ -108,7 +107,17 @@ std::optional<PrintTarget> defaultPrintTarget() {
   PrintTarget target;
   target.kind = PrintTarget::Kind::Queue;
   target.destination = dest->name;
-  target.page = pageOf(*dest);
+  target.page = pageOf(cupsGetOption("media", dest->num_options, dest->options),
+                       cupsGetOption("orientation-requested", dest->num_options, dest->options));
+  return target;
+}
+
+PrintTarget fileTarget(const std::string& folder, const std::string& fileName) {
+  PrintTarget target;
+  target.kind = PrintTarget::Kind::File;
+  target.destination = (std::filesystem::path(folder) / fileName).string();
+  target.replacesFile = false;
+  target.page = pageOf(nullptr, nullptr);
   return target;
 }
 

@@ -19,6 +19,10 @@ void useServerFromSettings();
 // orientation. Nothing, with a trace line, when there is no such printer.
 std::optional<PrintTarget> defaultPrintTarget();
 
+// A PDF file in the folder, on the paper a printer uses when it names none, portrait; it takes a
+// free name rather than replace a file.
+PrintTarget fileTarget(const std::string& folder, const std::string& fileName);
+
 // Sends a PDF document as one job. Throws PrintError when the job cannot be created or sent.
 void sendToQueue(const PrintTarget& target, std::span<const uint8_t> pdf, const std::string& title);
 

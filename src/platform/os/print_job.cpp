@@ -37,10 +37,19 @@ double pictureResolution(const Matrix& toPage, const Rect& area) {
   return longest > MAX_PICTURE_SIDE ? resolution * MAX_PICTURE_SIDE / longest : resolution;
 }
 
+// Where a print goes without the dialog.
+std::optional<print::PrintTarget> targetWithoutDialog(const std::string& fileName) {
+  const OsSettings& settings = OsSettings::get();
+  if (!settings.printFolder.empty() && settings.printQueue.empty())
+    return print::fileTarget(settings.printFolder, fileName);
+  return print::defaultPrintTarget();
+}
+
 }  // namespace
 
 struct PrintJob::State {
   std::string title;
+  std::string fileName;
   std::optional<print::PrintTarget> target;
   std::unique_ptr<print::PdfDocument> document;
 
@@ -50,14 +59,18 @@ struct PrintJob::State {
   }
 };
 
-PrintJob::PrintJob(std::string title) : state_(std::make_unique<State>()) { state_->title = std::move(title); }
+PrintJob::PrintJob(std::string title, std::string fileName) : state_(std::make_unique<State>()) {
+  state_->title = std::move(title);
+  state_->fileName = std::move(fileName);
+}
+
 
 PrintJob::~PrintJob() = default;
 
 bool PrintJob::start() {
   print::useServerFromSettings();
   bool askPlayer = !OsSettings::get().printWithoutDialog && desktop::ready();
-  state_->target = askPlayer ? print::choosePrintTarget() : print::defaultPrintTarget();
+  state_->target = askPlayer ? print::choosePrintTarget() : targetWithoutDialog(state_->fileName);
   state_->document.reset();
   return state_->target.has_value();
 }
@@ -91,7 +104,9 @@ void PrintJob::send() {
   state_->document.reset();
   state_->target.reset();
   if (target.kind == print::PrintTarget::Kind::File) {
-    if (!writeFileAtomically(target.destination, pdf)) throw PrintError("cannot write " + target.destination);
+    const bool written = target.replacesFile ? writeFileAtomically(target.destination, pdf)
+                                             : writeNewFile(target.destination, pdf).has_value();
+    if (!written) throw PrintError("cannot write " + target.destination);
   } else {
     print::sendToQueue(target, pdf, state_->title);
   }

@@ -2,7 +2,9 @@
 // Printing pages made from display objects. A job asks the player through the system's print
 // dialog (where a desktop is present), lays each page out on the chosen paper, draws it into a
 // PDF document and sends that to the printer through CUPS. Without a desktop, or when the
-// settings say so, it prints to the default destination without asking (see os_settings.h).
+// settings say so, it prints without asking: into a PDF file in the print folder when the
+// settings name one and no queue, else to the queue named or the default destination (see
+// os_settings.h).
 
 #include <memory>
 #include <stdexcept>
@@ -20,8 +22,8 @@ class PrintError : public std::runtime_error {
 
 class PrintJob {
  public:
-  // The title names the job in the printer's queue.
-  explicit PrintJob(std::string title = "Picture");
+  // The title names the job in the printer's queue; the file name, a PDF printed into a folder.
+  explicit PrintJob(std::string title = "Picture", std::string fileName = "picture.pdf");
   ~PrintJob();
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;

@@ -18,6 +18,7 @@ struct PrintTarget {
   enum class Kind { Queue, File };
   Kind kind = Kind::Queue;
   std::string destination;                     // the CUPS queue, or the PDF file's path
+  bool replacesFile = true;                    // false: a file of that name is kept, the PDF takes a free name
   PageSetup page;
   std::map<std::string, std::string> options;  // CUPS job options chosen in the dialog
 };

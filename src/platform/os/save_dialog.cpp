@@ -52,7 +52,7 @@ std::string askWhereToSave(const std::string& proposedName) {
 
 SaveOutcome offerFileSave(std::span<const uint8_t> bytes, const std::string& proposedName) {
   const std::string& folder = OsSettings::get().saveFolder;
-  if (!folder.empty()) return written(writeFileAtomically((std::filesystem::path(folder) / proposedName).string(), bytes));
+  if (!folder.empty()) return written(writeNewFile((std::filesystem::path(folder) / proposedName).string(), bytes).has_value());
   if (!desktop::ready()) {
     Trace::write("save: no desktop to show the file-save dialog; '" + proposedName + "' was not saved");
     return SaveOutcome::Unavailable;

@@ -2,7 +2,8 @@
 // Offers bytes as a file: the system's file-save dialog (GTK's native file chooser, which goes
 // through the desktop portal when sandboxed) proposes the name in the user's Pictures folder, and
 // the file is written whole or not at all. With OsSettings::saveFolder set, the file goes
-// straight into that folder under the proposed name.
+// straight into that folder under the proposed name, or the first free numbered one: it never
+// replaces a file there.
 
 #include <cstdint>
 #include <span>

@@ -15,9 +15,10 @@ namespace platform {
 
 namespace {
 
-// What an address must begin with; something must follow.
-// "fb://profile/" is the social network app's link to a page.
-constexpr std::array<std::string_view, 4> ALLOWED_PREFIXES{"http://", "https://", "mailto:", "fb://profile/"};
+// Web addresses: what they must begin with; something must follow.
+constexpr std::array<std::string_view, 2> WEB_PREFIXES{"http://", "https://"};
+// The social network app's link to a page: the prefix, then the page's number and nothing else.
+constexpr std::string_view SOCIAL_PAGE_PREFIX = "fb://profile/";
 
 bool isPrintableAscii(char c) { return c > ' ' && c < 0x7F; }
 
@@ -55,21 +56,27 @@ struct OpenerSetting {
 
 UrlOpener& currentOpener() { return Context::current().service<OpenerSetting>().opener; }
 
+bool isSocialPage(std::string_view address) {
+  if (address.size() <= SOCIAL_PAGE_PREFIX.size() || !startsWithIgnoringCase(address, SOCIAL_PAGE_PREFIX)) return false;
+  std::string_view page = address.substr(SOCIAL_PAGE_PREFIX.size());
+  return std::all_of(page.begin(), page.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 bool isAllowedUrl(const std::string& address) {
   if (address.empty() || address.front() == '-') return false;
   if (!std::all_of(address.begin(), address.end(), isPrintableAscii)) return false;
-  return std::any_of(ALLOWED_PREFIXES.begin(), ALLOWED_PREFIXES.end(), [&](std::string_view prefix) {
-    return address.size() > prefix.size() && startsWithIgnoringCase(address, prefix);
-  });
+  return isSocialPage(address) || std::any_of(WEB_PREFIXES.begin(), WEB_PREFIXES.end(), [&](std::string_view prefix) {
+           return address.size() > prefix.size() && startsWithIgnoringCase(address, prefix);
+         });
 }
 
 bool openUrl(const std::string& address) {
   if (!isAllowedUrl(address)) {
     Trace::write("openUrl: refused \"" + printable(address) +
-                 "\" (only http, https, mailto and social page addresses "
-                 "without spaces or control characters are opened)");
+                 "\" (only http and https addresses without spaces or control characters, and "
+                 "social page links, are opened)");
     return false;
   }
   if (currentOpener()(address)) return true;

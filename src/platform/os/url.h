@@ -1,9 +1,9 @@
 #pragma once
 // Outbound links: addresses are checked, then opened in the user's browser (a new window or tab).
 //
-// Only http, https, mailto and social-app page ("fb://profile/") addresses are opened, and only when they hold printable ASCII
-// characters and no spaces, so that nothing else can reach the system's URL handler. The opener
-// is replaceable: tests and the headless runner install one that records the address instead of
+// Only http and https addresses, and the social app's page links ("fb://profile/" and the page's
+// number), are opened, and only when they hold printable ASCII characters and no spaces, so that
+// nothing else can reach the system's URL handler. The opener is replaceable: tests and the headless runner install one that records the address instead of
 // starting a browser.
 
 #include <functional>

@@ -1,4 +1,5 @@
 #include "platform/app/input_script.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +157,8 @@ TEST(InputScript, RejectsBadLinesNamingTheLineAndTheFault) {
 }
 
 TEST(InputScript, LoadsAFileAndNamesItInErrors) {
-  std::filesystem::path folder = testing::TempDir();
+  const testing_support::TempFolder temporary("odelia-script");
+  const std::filesystem::path folder = temporary.path();
   std::filesystem::path good = folder / "input_script_good.txt";
   std::filesystem::path bad = folder / "input_script_bad.txt";
   std::ofstream(good) << "at 3 key SPACE\n";

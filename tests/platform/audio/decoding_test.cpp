@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/audio/audio_test_support.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Files, DecodedFixtures,
                                          Fixture{"mono_tone_22k.ogg", 8819, 0.5 / std::sqrt(2.0), 0.5 / std::sqrt(2.0)}));
 
 TEST_F(Decoding, UnreadableFilesGiveNoSoundAndSayWhyInTheTrace) {
-  std::string notOgg = testing::TempDir() + "not_a_sound.ogg";
+  const testing_support::TempFolder folder("odelia-decoding");
+  const std::string notOgg = (folder / "not_a_sound.ogg").string();
   std::ofstream(notOgg) << "just text, no vorbis here";
   for (const std::string& path : {notOgg, std::string("/nonexistent/sound.ogg")}) {
     trace.clear();

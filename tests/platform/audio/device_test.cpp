@@ -8,6 +8,7 @@
 #include "platform/audio/audio_test_support.h"
 #include "platform/audio/sound_channel.h"
 #include "platform/events/event.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ TEST_F(Device, WithoutASoundCardTheGameRunsSilentOnTicksAndSaysSoOnce) {
 }
 
 TEST_F(Device, TheNullDeviceWritesItsMixToAWavFile) {
-  std::string path = testing::TempDir() + "mix.wav";
+  const testing_support::TempFolder folder("odelia-mix");
+  const std::string path = (folder / "mix.wav").string();
   ASSERT_TRUE(AudioSystem::instance().recordTo(path));
   auto sound = platform::Sound::fromFrames(distinctFrames(3 * TICK));
   auto channel = sound->play();
@@ -71,7 +73,8 @@ TEST_F(Device, ASoundCardMixIsNotRecorded) {
   // The test runs with SDL's dummy driver, which takes the mix on its own thread.
   if (!AudioSystem::instance().openDevice()) GTEST_SKIP() << "no audio driver at all here";
   trace.clear();
-  EXPECT_FALSE(AudioSystem::instance().recordTo(testing::TempDir() + "never.wav"));
+  const testing_support::TempFolder folder("odelia-mix");
+  EXPECT_FALSE(AudioSystem::instance().recordTo((folder / "never.wav").string()));
   EXPECT_EQ(trace.size(), 1u);
 }
 

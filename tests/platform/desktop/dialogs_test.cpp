@@ -19,6 +19,7 @@
 #include "platform/os/save_dialog.h"
 #include "support/cupsd_server.h"
 #include "support/xvfb.h"
+#include "support/temp_folder.h"
 
 using testing_support::CupsdServer;
 using testing_support::runCommand;
@@ -66,7 +67,8 @@ class DesktopDialogs : public ::testing::Test {
     display_ = std::make_unique<testing_support::Xvfb>("1024x768x24");
     ASSERT_TRUE(display_->running()) << "Xvfb did not start";
     server_ = std::make_unique<CupsdServer>(std::vector<CupsdServer::Queue>{{.name = "desk"}});
-    home_ = fs::temp_directory_path() / ("odelia-dialogs-" + std::to_string(getpid()));
+    homeFolder_ = std::make_unique<testing_support::TempFolder>("odelia-dialogs");
+    home_ = homeFolder_->path();
     fs::create_directories(home_ / "config");
     std::ofstream(home_ / "config" / "user-dirs.dirs")
         << "XDG_PICTURES_DIR=\"" << pictures().string() << "\"\nXDG_DOCUMENTS_DIR=\"" << documents().string() << "\"\n";
@@ -78,7 +80,7 @@ class DesktopDialogs : public ::testing::Test {
   static void TearDownTestSuite() {
     server_.reset();
     display_.reset();
-    fs::remove_all(home_);
+    homeFolder_.reset();
   }
   void SetUp() override {
     platform::OsSettings::get().cupsServer = server_->socket();
@@ -97,12 +99,14 @@ class DesktopDialogs : public ::testing::Test {
 
   static std::unique_ptr<testing_support::Xvfb> display_;
   static std::unique_ptr<CupsdServer> server_;
+  static std::unique_ptr<testing_support::TempFolder> homeFolder_;
   static fs::path home_;
   const std::vector<uint8_t> bytes_{0xFF, 0xD8, 0xFF, 0xD9};
 };
 
 std::unique_ptr<testing_support::Xvfb> DesktopDialogs::display_;
 std::unique_ptr<CupsdServer> DesktopDialogs::server_;
+std::unique_ptr<testing_support::TempFolder> DesktopDialogs::homeFolder_;
 fs::path DesktopDialogs::home_;
 
 }  // namespace

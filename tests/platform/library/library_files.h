@@ -8,17 +8,10 @@
 #include <fstream>
 #include <string>
 
+#include "support/temp_folder.h"
+
 class LibraryFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("odelia-library-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   // Writes `text` to `name` inside the folder and returns its path.
   std::string write(const std::string& name, const std::string& text) const {
     std::string file = path(name);
@@ -32,5 +25,6 @@ class LibraryFiles : public ::testing::Test {
   }
 
  private:
-  std::filesystem::path dir_;
+  testing_support::TempFolder folder_{"odelia-library"};
+  const std::filesystem::path dir_ = folder_.path();
 };

@@ -9,6 +9,7 @@
 #include "platform/net/picture_loader.h"
 #include "platform/net/url_loader.h"
 #include "support/loopback_http_server.h"
+#include "support/picture_files.h"
 
 namespace {
 
@@ -178,6 +179,52 @@ TEST(PictureDecoderTest, CapsAndBrokenDataAreRefusedBeforeDecoding) {
   const platform::DecodedPicture whole = platform::decodePicture(png);
   ASSERT_NE(whole.bitmap, nullptr) << whole.error;
   EXPECT_EQ(whole.bitmap->pixel(10, 10), 0xFF00FF00u);
+}
+
+// GIFs (first frame, transparency, interlacing) and CMYK JPEGs, as feeds send them.
+TEST(PictureDecoderTest, GifsAndCmykJpegsDecode) {
+  constexpr uint32_t RED = 0xFFFF0000, GREEN = 0xFF00FF00, CLEAR = 0x00000000;
+  testing_support::GifSpec gif{.width = 3, .height = 9, .colours = {{255, 0, 0}, {0, 255, 0}}, .indices = {}};
+  for (int row = 0; row < 9; ++row) gif.indices.insert(gif.indices.end(), {0, 1, static_cast<unsigned char>(row % 2)});
+  testing_support::GifSpec clear = gif;
+  clear.transparent = 1;
+  testing_support::GifSpec interlaced = gif;
+  interlaced.interlaced = true;
+  const struct {
+    std::string name;
+    std::string bytes;
+    uint32_t second, oddRowEnd;
+  } cases[] = {{"GIF", testing_support::gifFile(gif), GREEN, GREEN},
+               {"GIF with a transparent colour", testing_support::gifFile(clear), CLEAR, CLEAR},
+               {"interlaced GIF", testing_support::gifFile(interlaced), GREEN, GREEN}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.bytes.empty());
+    const platform::DecodedPicture picture = platform::decodePicture(c.bytes);
+    ASSERT_NE(picture.bitmap, nullptr) << picture.error;
+    EXPECT_EQ(picture.bitmap->width(), 3);
+    EXPECT_EQ(picture.bitmap->height(), 9);
+    for (int row = 0; row < 9; ++row) {
+      EXPECT_EQ(picture.bitmap->pixel(0, row), RED) << "row " << row;
+      EXPECT_EQ(picture.bitmap->pixel(1, row), c.second) << "row " << row;
+      EXPECT_EQ(picture.bitmap->pixel(2, row), row % 2 ? c.oddRowEnd : RED) << "row " << row;
+    }
+  }
+  platform::PictureLimits small;
+  small.maxSide = 2;
+  EXPECT_EQ(platform::decodePicture(cases[0].bytes, small).bitmap, nullptr) << "the caps hold for GIFs too";
+  EXPECT_EQ(platform::decodePicture(cases[0].bytes.substr(0, 20)).bitmap, nullptr) << "a cut-off GIF";
+
+  // No cyan, full magenta and yellow, no black: red.
+  const std::string cmyk = testing_support::cmykJpeg(8, 8, {255, 0, 0, 255});
+  ASSERT_FALSE(cmyk.empty());
+  const platform::DecodedPicture red = platform::decodePicture(cmyk);
+  ASSERT_NE(red.bitmap, nullptr) << red.error;
+  const uint32_t pixel = red.bitmap->pixel(4, 4);
+  EXPECT_EQ(pixel >> 24, 0xFFu);
+  EXPECT_GT((pixel >> 16) & 0xFF, 0xF0u);
+  EXPECT_LT((pixel >> 8) & 0xFF, 0x10u);
+  EXPECT_LT(pixel & 0xFF, 0x10u);
 }
 
 }  // namespace

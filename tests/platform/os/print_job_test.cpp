@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/display/container.h"
 #include "platform/display/shape.h"
@@ -116,4 +119,35 @@ TEST_F(PrintJobTest, SendingFailsWithoutAPageOrWhenTheQueueRefusesJobs) {
     EXPECT_NE(std::string(error.what()).find("'closed'"), std::string::npos) << error.what();
   }
   EXPECT_EQ(server_->documents().size(), before);
+}
+
+// The private scheduler the print tests stand on: it starts for an ordinary user too, whose PATH
+// lacks /usr/sbin, and one that fails to start leaves nothing behind.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(PrivateCupsd, StartsWithoutTheSystemFoldersOnThePathAndCleansUpAFailedStart) {
+  testing_support::TempFolder temporary("odelia-tmp");
+  ScopedEnvironment tmpdir("TMPDIR", temporary.string());
+  {
+    ScopedEnvironment path("PATH", "/usr/bin:/bin");
+    CupsdServer server({{.name = "plain"}, {.name = "closed", .acceptsJobs = false}});
+    EXPECT_FALSE(std::filesystem::is_empty(temporary.path())) << "its folder lies under TMPDIR";
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(temporary.path())) << "removed when it stops";
+  EXPECT_THROW(CupsdServer({{.name = "no/slashes/allowed"}}), std::runtime_error);
+  EXPECT_TRUE(std::filesystem::is_empty(temporary.path())) << "nothing left of the failed start";
 }

@@ -13,6 +13,7 @@
 #include "platform/render/offscreen_canvas.h"
 #include "platform/trace.h"
 #include "render_test_support.h"
+#include "support/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -227,13 +228,13 @@ TEST(PngTest, RoundTripKeepsPremultipliedPixels) {
   BitmapData original(3, 2);
   const uint32_t pixels[] = {0xFFE8739E, 0x80402010, 0x00000000, 0xFF000000, 0x40202020, 0xFFFFFFFF};
   for (int i = 0; i < 6; ++i) original.setPixel(i % 3, i / 3, pixels[i]);
-  const std::string path = ::testing::TempDir() + "odelia-png-round-trip.png";
+  const testing_support::TempFolder folder("odelia-png");
+  const std::string path = (folder / "round-trip.png").string();
   ASSERT_TRUE(writePngFile(original, path));
   BitmapDataPtr read = readPngFile(path);
   ASSERT_EQ(read->width(), 3);
   ASSERT_EQ(read->height(), 2);
   for (int i = 0; i < 6; ++i) EXPECT_TRUE(pixelNear(read->pixel(i % 3, i / 3), pixels[i])) << i;
-  std::filesystem::remove(path);
 }
 
 TEST(PngTest, FailuresAreReported) {
