@@ -13,6 +13,7 @@
 #include "care/care_screen.h"
 #include "care/care_tools.h"
 #include "core/input.h"
+#include "game/game_classes.h"
 #include "platform/app/input_event.h"
 #include "platform/app/object_path.h"
 #include "platform/app/runtime.h"
@@ -22,7 +23,6 @@
 #include "platform/render/compositor.h"
 #include "platform/render/offscreen_canvas.h"
 #include "platform/tween/tween.h"
-#include "game/game_classes.h"
 
 using namespace odelia;
 

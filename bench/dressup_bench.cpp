@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dressup/makeover.h"
+#include "game/game_classes.h"
 #include "platform/app/input_event.h"
 #include "platform/app/object_path.h"
 #include "platform/app/runtime.h"
@@ -18,7 +19,6 @@
 #include "platform/render/offscreen_canvas.h"
 #include "platform/tween/tween.h"
 #include "shell/game.h"
-#include "game/game_classes.h"
 
 using namespace odelia;
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "game/game_classes.h"
 #include "platform/app/input_event.h"
 #include "platform/app/runtime.h"
 #include "platform/library/symbol_library.h"
@@ -17,7 +18,6 @@
 #include "platform/tween/tween.h"
 #include "search/hidden_objects.h"
 #include "shell/game.h"
-#include "game/game_classes.h"
 
 using namespace odelia;
 

@@ -6,10 +6,10 @@
 #include "care/care_tools.h"
 #include "care/progress_bar.h"
 #include "care/stea.h"
+#include "core/base_main.h"
 #include "core/input.h"
 #include "core/library_symbol.h"
 #include "platform/trace.h"
-#include "core/base_main.h"
 #include "shell/pause_overlay.h"
 #include "shell/transition.h"
 

@@ -1,12 +1,12 @@
 #include "dressup/end_screen_final.h"
 
+#include "core/base_main.h"
 #include "core/movie_button.h"
 #include "dressup/body_look.h"
-#include "snapshot/camera_class.h"
 #include "dressup/frame_scripts.h"
-#include "core/base_main.h"
 #include "shell/game.h"
 #include "shell/transition.h"
+#include "snapshot/camera_class.h"
 
 namespace odelia {
 

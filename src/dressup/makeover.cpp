@@ -5,14 +5,14 @@
 #include <string_view>
 #include <utility>
 
+#include "core/base_main.h"
 #include "core/movie_button.h"
-#include "snapshot/camera_class.h"
 #include "dressup/frame_scripts.h"
 #include "platform/tween/tween.h"
-#include "core/base_main.h"
 #include "shell/game.h"
 #include "shell/pause_overlay.h"
 #include "shell/transition.h"
+#include "snapshot/camera_class.h"
 #include "sound/sound_list.h"
 #include "sound/sound_track.h"
 

@@ -16,8 +16,8 @@
 #include "platform/render/graphics.h"
 #include "support/leak_check_pause.h"
 #include "support/picture_compare.h"
-#include "support/test_graphics.h"
 #include "support/temp_folder.h"
+#include "support/test_graphics.h"
 #include "support/xvfb.h"
 
 using namespace platform;

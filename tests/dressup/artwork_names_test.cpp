@@ -11,13 +11,13 @@
 
 #include "core/movie_button.h"
 #include "dressup/body_look.h"
-#include "snapshot/camera_class.h"
 #include "dressup/end_screen_final.h"
 #include "dressup/flower_shop.h"
 #include "dressup/makeover.h"
 #include "shell/game_library.h"
 #include "shell/pause_overlay.h"
 #include "shell/shell_test_support.h"
+#include "snapshot/camera_class.h"
 
 using namespace odelia;
 using namespace shell_test;

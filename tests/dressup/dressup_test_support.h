@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "core/input.h"
-#include "snapshot/camera_class.h"
 #include "dressup/end_screen_final.h"
 #include "dressup/flower_shop.h"
 #include "dressup/makeover.h"
 #include "shell/game.h"
 #include "shell/shell_test_support.h"
 #include "shell/transition.h"
+#include "snapshot/camera_class.h"
 
 namespace dressup_test {
 

@@ -11,7 +11,6 @@
 #include "care/care_screen.h"
 #include "dressup/body_look.h"
 #include "dressup/end_screen_final.h"
-#include "snapshot/flash_camera.h"
 #include "dressup/flower_shop.h"
 #include "dressup/makeover.h"
 #include "platform/image/jpeg_markers.h"
@@ -22,10 +21,12 @@
 #include "race/world_game.h"
 #include "shell/game_run.h"
 #include "shell/titlescreen.h"
+#include "snapshot/flash_camera.h"
 #include "support/cupsd_server.h"
 #include "support/dressup_players.h"
 #include "support/picture_compare.h"
 #include "support/race_drivers.h"
+#include "support/temp_folder.h"
 
 using namespace odelia;
 using namespace shell_test;
@@ -42,20 +43,13 @@ class DressupRun : public GameRun {
   void SetUp() override {
     GameRun::SetUp();
     if (IsSkipped()) return;
-    folder_ = fs::temp_directory_path() / ("odelia-dressup-run-" + std::to_string(::getpid()));
     fs::create_directories(folder_ / "saved");
     platform::OsSettings& settings = platform::OsSettings::get();
     settings.saveFolder = (folder_ / "saved").string();
     settings.printWithoutDialog = true;
   }
   void TearDown() override {
-    platform::OsSettings& settings = platform::OsSettings::get();
-    settings.saveFolder.clear();
-    settings.cupsServer.clear();
-    settings.printQueue.clear();
-    settings.printWithoutDialog = false;
     server_.reset();
-    if (!folder_.empty()) fs::remove_all(folder_);
     GameRun::TearDown();
   }
 
@@ -130,7 +124,8 @@ class DressupRun : public GameRun {
     ASSERT_TRUE(child.press(Makeover::DONE_TAG));
   }
 
-  fs::path folder_;
+  testing_support::TempFolder temp_{"odelia-dressup-run"};
+  const fs::path folder_ = temp_.path();
   std::unique_ptr<testing_support::CupsdServer> server_;
 };
 

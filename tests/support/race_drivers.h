@@ -85,6 +85,9 @@ class ChildDriver {
 
   ChildDriver(platform::Runtime& runtime, unsigned seed) : keys_(runtime), chance_(seed) {}
 
+  // Lets go of any key still held: at the end of the race.
+  void letGo() { keys_.letGo(); }
+
   void steer(const odelia::WorldGame& world) {
     ++tick_;
     noticeNewItems(world);

@@ -18,8 +18,8 @@
 #include "platform/os/print_job.h"
 #include "platform/os/save_dialog.h"
 #include "support/cupsd_server.h"
-#include "support/xvfb.h"
 #include "support/temp_folder.h"
+#include "support/xvfb.h"
 
 using testing_support::CupsdServer;
 using testing_support::runCommand;
