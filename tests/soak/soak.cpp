@@ -1,13 +1,18 @@
-// soak N: plays N whole journeys of the game in one process, headless, as a child plays them, and
-// prints for each its ticks, its wall time and the process's resident memory (peak and now), so
-// that growth from journey to journey shows. Exits non-zero when a journey does not get through.
+// soak N [--compose]: plays N whole journeys of the game in one process, headless, as a child plays
+// them, and prints for each its ticks, its wall time and the process's resident memory (peak and
+// now), so that growth from journey to journey shows. With --compose every tick is also drawn on
+// the software path, and the busiest tick and the first tick of every screen (logic and
+// composition) are printed at the end. Exits non-zero when a journey does not get through.
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "core/asset_loading.h"
@@ -18,6 +23,8 @@
 #include "platform/os/asset_path.h"
 #include "platform/os/os_settings.h"
 #include "platform/os/random.h"
+#include "platform/render/offscreen_canvas.h"
+#include "shell/game.h"
 #include "support/journey_player.h"
 #include "support/temp_folder.h"
 
@@ -38,12 +45,56 @@ long residentKilobytes() {
   return 0;
 }
 
+// The cost of the ticks of each screen: those right after it came (built and drawn for the first
+// time, behind the transition) and the busiest of the others.
+struct ScreenCost {
+  double first = 0;
+  double busiest = 0;
+};
+
+// The ticks after a screen change that count as its arrival.
+constexpr int ARRIVAL_TICKS = 5;
+
+class ComposingTicker {
+ public:
+  explicit ComposingTicker(platform::Runtime& runtime)
+      : runtime_(runtime), canvas_(platform::Stage::WIDTH, platform::Stage::HEIGHT) {}
+
+  void operator()() {
+    const auto started = std::chrono::steady_clock::now();
+    runtime_.tick();
+    canvas_.render(runtime_.stage(), {});
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    auto game = odelia::Game::singleton();
+    const std::string label = game ? game->currentLabel() : "(preloader)";
+    ScreenCost& cost = costs_[label];
+    sinceChange_ = label == previous_ ? sinceChange_ + 1 : 0;
+    double& slot = sinceChange_ < ARRIVAL_TICKS ? cost.first : cost.busiest;
+    slot = std::max(slot, ms);
+    previous_ = label;
+  }
+
+  void print() const {
+    std::printf("\nscreen          arrival ms  busiest tick after ms\n");
+    for (const auto& [label, cost] : costs_)
+      std::printf("%-15s %10.2f %22.2f\n", label.c_str(), cost.first, cost.busiest);
+  }
+
+ private:
+  platform::Runtime& runtime_;
+  platform::OffscreenCanvas canvas_;
+  std::map<std::string, ScreenCost> costs_;
+  std::string previous_;
+  int sinceChange_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int journeys = argc > 1 ? std::atoi(argv[1]) : 0;
-  if (journeys < 1) {
-    std::fprintf(stderr, "usage: soak JOURNEYS\n");
+  const bool compose = argc > 2 && std::strcmp(argv[2], "--compose") == 0;
+  if (journeys < 1 || argc > 3 || (argc == 3 && !compose)) {
+    std::fprintf(stderr, "usage: soak JOURNEYS [--compose]\n");
     return 2;
   }
   platform::Context context;
@@ -57,9 +108,12 @@ int main(int argc, char** argv) {
   platform::Runtime runtime;
   runtime.stage().addChild(library->create("Main"));
 
+  ComposingTicker composing(runtime);
   std::printf("journey  ticks  wall s  peak RSS MB  RSS MB\n");
   for (int journey = 1; journey <= journeys; ++journey) {
-    journey_test::JourneyPlayer child(runtime, static_cast<uint32_t>(journey));
+    journey_test::JourneyPlayer child(runtime, static_cast<uint32_t>(journey),
+                                      compose ? journey_test::JourneyPlayer::Ticker(std::ref(composing))
+                                              : journey_test::JourneyPlayer::Ticker{});
     const auto started = std::chrono::steady_clock::now();
     const std::string failure = child.playJourney();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -71,5 +125,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (compose) composing.print();
   return 0;
 }

@@ -49,7 +49,12 @@ class JourneyPlayer {
     uint64_t ticks;
   };
 
-  JourneyPlayer(platform::Runtime& runtime, uint32_t seed) : runtime_(runtime), chance_(seed), seed_(seed) {}
+  // How one tick of the game is run: the runtime's tick, unless a caller also draws or measures it.
+  using Ticker = std::function<void()>;
+
+  JourneyPlayer(platform::Runtime& runtime, uint32_t seed, Ticker ticker = {})
+      : runtime_(runtime), ticker_(ticker ? std::move(ticker) : Ticker([&runtime] { runtime.tick(); })),
+        chance_(seed), seed_(seed) {}
 
   // Plays from wherever the game stands (the preloader or the title) through the whole journey to
   // the title again. Empty when it got there; else what stopped it.
@@ -80,7 +85,7 @@ class JourneyPlayer {
   }
 
   void tick() {
-    runtime_.tick();
+    ticker_();
     ++ticks_;
   }
   void wait(double seconds) {
@@ -234,6 +239,7 @@ class JourneyPlayer {
   }
 
   platform::Runtime& runtime_;
+  Ticker ticker_;
   std::mt19937 chance_;
   uint32_t seed_;
   std::vector<Visit> visits_;
