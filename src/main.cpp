@@ -1,5 +1,8 @@
 // Odelia's Big Day: the program.
 
+#include <cstdlib>
+#include <string_view>
+
 #include "core/asset_loading.h"
 #include "core/const.h"
 #include "demo/demo_classes.h"
@@ -19,6 +22,8 @@ int main(int argc, char* argv[]) {
     if (cmd.mute) odelia::muteAtStart();
     odelia::Game::setStartScreen(cmd.screen);
     if (!cmd.variant.empty()) odelia::Const::values().FEED_VARIANT = cmd.variant;
+    if (const char* gate = std::getenv("ODELIA_GROWN_UPS_GATE"))
+      odelia::Const::values().GROWN_UPS_GATE = std::string_view(gate) != "off" && std::string_view(gate) != "0";
   };
   game.loadProgress = [](uint64_t bytesLoaded, uint64_t bytesTotal) {
     odelia::AssetLoading::instance().report(bytesLoaded, bytesTotal);

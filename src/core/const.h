@@ -21,6 +21,9 @@ struct Const {
   // File name stem of the saved picture.
   static constexpr const char* GAME_NAME = "odelia_big_day";
 
+  // Links that leave the game open only past the grown-ups' gate (ODELIA_GROWN_UPS_GATE=off turns it off).
+  bool GROWN_UPS_GATE = true;
+
   // The studio's web site, opened from the credits.
   std::string STUDIO_SITE = "https://studio.example/";
   // Store pages of the maker's titles, the first this game itself; the thumbnail buttons link

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "core/grown_ups_gate.h"
 #include "platform/os/clock.h"
-#include "platform/os/url.h"
 
 namespace odelia {
 
@@ -239,7 +239,7 @@ std::string Util::timeToString3(double ms) {
 }
 
 void Util::gotoURL(const std::string& address) {
-  if (!address.empty()) platform::openUrl(address);
+  if (!address.empty()) GrownUpsGate::openLink(address);
 }
 
 void Util::mergeObjects(platform::DisplayObject& destination, const platform::DisplayObject& source) {

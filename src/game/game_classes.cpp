@@ -1,6 +1,8 @@
 #include "game/game_classes.h"
 
 #include "care/care_classes.h"
+#include "core/grown_ups_gate.h"
+#include "core/keyboard_focus.h"
 #include "core/movie_button.h"
 #include "dressup/dressup_classes.h"
 #include "platform/library/symbol_library.h"
@@ -36,6 +38,8 @@ void registerGameClasses() {
   registry.define<MovieButton>("MovieButton");
   registry.define<MovieButtonCheck>("MovieButtonCheck");
   registry.define<MovieButtonDisabled>("MovieButtonDisabled");
+  registry.define<GrownUpsGate>("GrownUpsGate");
+  registry.define<KeyboardFocus>("KeyboardFocus");
   for (const ThumbButton::Kind& kind : ThumbButton::kinds())
     registry.define(kind.className, [&kind] { return std::make_shared<ThumbButton>(kind); });
   registry.define<MissionPicture>("MissionPicture");

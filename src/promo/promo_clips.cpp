@@ -2,9 +2,9 @@
 
 #include "core/base_main.h"
 #include "core/const.h"
+#include "core/grown_ups_gate.h"
 #include "platform/display/shape.h"
 #include "platform/library/symbol_library.h"
-#include "platform/os/url.h"
 #include "platform/trace.h"
 #include "promo/banner_reply.h"
 
@@ -64,12 +64,12 @@ void MoreGamesBanner::handleClick() {
   click_->load(bannerClickAddress(clickLink_));
 }
 
-void MoreGamesBanner::openClickTarget() { platform::openUrl(trimmed(click_->data())); }
+void MoreGamesBanner::openClickTarget() { GrownUpsGate::openLink(trimmed(click_->data())); }
 
 void SocialPageClip::construct() {
   MovieClip::construct();
   setUseHandCursor(true);
-  onClick(*this, [](platform::MouseEvent&) { platform::openUrl(Const::values().SOCIAL_PAGE_LINK); });
+  onClick(*this, [](platform::MouseEvent&) { GrownUpsGate::openLink(Const::values().SOCIAL_PAGE_LINK); });
 }
 
 void MoreGamesClip::construct() {

@@ -8,6 +8,7 @@
 
 #include "core/base_main.h"
 #include "core/input.h"
+#include "core/keyboard_focus.h"
 #include "core/library_symbol.h"
 #include "platform/display/shape.h"
 #include "platform/tween/tween.h"
@@ -31,6 +32,8 @@ const platform::GlowFilter ICON_GLOW{
     .color = 0xFFFFFF, .alpha = 1, .blurX = 15, .blurY = 15, .strength = 2, .quality = 1};
 
 // The race's music: each track's volume at the end of the cross-fade.
+// The race hears P before the pause menu's default-priority listener.
+constexpr int PAUSE_KEY_PRIORITY = 1;
 constexpr std::pair<const char*, double> RACE_MUSIC[] = {
     {"Music3", RaceGame::RACE_MUSIC_VOLUME}, {"Music2", 0}, {"Music", 0}};
 
@@ -84,6 +87,13 @@ void RaceGame::create() {
   if (auto game = Game::singleton()) game->clearQuestItems();
   goCheck_ = listener(&RaceGame::checkGo);
   listenWhileVisible(this, platform::Event::ENTER_FRAME, goCheck_);
+  // Ahead of the pause menu's listener, so that the P that resumes does not pause again.
+  listenWhileVisible(stage(), platform::KeyboardEvent::KEY_DOWN, listener(&RaceGame::handlePauseKey), false,
+                     PAUSE_KEY_PRIORITY);
+  KeyboardFocus::lendArrowKeys([weak = weakSelf()] {
+    auto race = weak.lock();
+    return race && race->stage() && race->worldGame_ && !race->isPaused();
+  });
   for (const auto& [track, volume] : RACE_MUSIC)
     platform::Tween::to(SoundList::singleton().getSound(track), MUSIC_FADE_SECONDS,
                         {.properties = {{"volume", volume}}, .ease = nullptr});
@@ -265,6 +275,10 @@ void RaceGame::handleKillMe(platform::Event& event) {
 
 void RaceGame::handlePauseClick(platform::MouseEvent&) {
   if (pause_ == Pause::Running) pause_ = Pause::Asked;
+}
+
+void RaceGame::handlePauseKey(platform::KeyboardEvent& event) {
+  if (event.keyCode == PauseGameMessage::RESUME_KEY && worldGame_ && pause_ == Pause::Running) pause_ = Pause::Asked;
 }
 
 void RaceGame::handleSkipClick(platform::MouseEvent&) { Transition::start(Game::FINALENDSCREEN_TAG, TO_FINAL_VARIANT); }

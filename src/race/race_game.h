@@ -106,6 +106,8 @@ class RaceGame : public MenuPanel {
   void takeQuestItem(Qitem& item);
   void glowIcon(int type);
   void handlePauseClick(platform::MouseEvent& event);
+  // P pauses the running race; the pause menu's own P resumes it.
+  void handlePauseKey(platform::KeyboardEvent& event);
   void handleSkipClick(platform::MouseEvent& event);
   void handleResetClick(platform::MouseEvent& event);
   void handleHintClick(platform::MouseEvent& event);

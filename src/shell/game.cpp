@@ -1,6 +1,7 @@
 #include "shell/game.h"
 
 #include "core/base_main.h"
+#include "core/keyboard_focus.h"
 #include "platform/context.h"
 #include "platform/misuse.h"
 #include "promo/thumb_loader.h"
@@ -71,5 +72,7 @@ void Game::construct() {
   if (startScreen() == RACEGAME_TAG) RaceGo::set(true);
   gotoAndStop(startScreen());
 }
+
+void Game::create() { KeyboardFocus::install(*this); }
 
 }  // namespace odelia

@@ -39,6 +39,8 @@ class Game : public Entity {
 
   // Stops the root and itself on the title, registers the game's sounds and starts the music.
   void construct() override;
+  // Puts the keyboard's focus layer on the stage.
+  void create() override;
 
   // ---- The progress state the screens share ----
 

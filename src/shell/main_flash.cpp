@@ -1,7 +1,7 @@
 #include "shell/main_flash.h"
 
 #include "core/const.h"
-#include "platform/os/url.h"
+#include "core/grown_ups_gate.h"
 #include "promo/advert_extension.h"
 #include "shell/game.h"
 #include "shell/menu_panel.h"
@@ -40,13 +40,13 @@ void MainFlash::startAdverts() {
 }
 
 void MainFlash::handleGamesClick(platform::MouseEvent*) {
-  platform::openUrl(Const::values().ALTERNATE_LINK.empty() ? Const::values().GAME_PORTAL_FLASH + analitics : Const::values().ALTERNATE_LINK);
+  GrownUpsGate::openLink(Const::values().ALTERNATE_LINK.empty() ? Const::values().GAME_PORTAL_FLASH + analitics : Const::values().ALTERNATE_LINK);
 }
 
 void MainFlash::handleThumbClick(platform::MouseEvent* event) {
   platform::DisplayObject* thumb = pressedObject(event);
   if (!thumb) return;
-  platform::openUrl(thumb->stringProperty(ThumbButton::THUMB_LINK).value_or("") + analitics +
+  GrownUpsGate::openLink(thumb->stringProperty(ThumbButton::THUMB_LINK).value_or("") + analitics +
                     thumb->stringProperty(ThumbButton::THUMB_NAME).value_or(""));
 }
 
@@ -55,7 +55,7 @@ void MainFlash::handleLogoClick(platform::MouseEvent* event) {
   handleGamesClick(event);
 }
 
-void MainFlash::handleFacebookPause(platform::MouseEvent*) { platform::openUrl(Const::values().SOCIAL_PAGE_LINK); }
+void MainFlash::handleFacebookPause(platform::MouseEvent*) { GrownUpsGate::openLink(Const::values().SOCIAL_PAGE_LINK); }
 
 void MainFlash::admob_call() { AdvertExtension::singleton().loadInterstitial("", Const::values().ADVERT_UNIT_ID); }
 
