@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/library_symbol.h"
-#include "platform/app/object_path.h"
+#include "platform/app/input_router.h"
 #include "platform/context.h"
 
 namespace odelia {
@@ -28,6 +28,8 @@ constexpr unsigned DOWN_KEY = 40;
 constexpr double ROW_HEIGHT = 40;
 // Going by arrow, a button off to the side counts this many times its sideways distance.
 constexpr double SIDEWAYS_WEIGHT = 2;
+// While the focused button is out of reach, the buttons are looked over again this often.
+constexpr int RESCAN_FRAMES = 10;
 // The names that mark the button that closes a pop-up, in lower case.
 constexpr std::string_view POP_UP_CLOSERS[] = {"close", "resume"};
 
@@ -47,15 +49,30 @@ platform::Point centreOf(const platform::DisplayObject& object) {
   return {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
 }
 
-// Where a pointer on the stage would press the button; none when it is covered, hidden or away.
+// Whether the pointer at the point would press the button (target it or something inside it).
+bool pressesAt(const platform::InputRouter& router, const MovieButton& button, platform::Point point) {
+  const platform::DisplayObjectPtr target = router.targetAt(point);
+  for (const platform::DisplayObject* object = target.get(); object; object = object->parent())
+    if (object == &button) return true;
+  return false;
+}
+
+// Where a pointer on the stage would press the button: its centre, or failing that a point half
+// way out to a side; none when it is disabled, covered, hidden or off the stage.
 std::optional<platform::Point> pressPoint(const MovieButton& button) {
   platform::Stage* stage = button.stage();
   if (!stage || !button.enabled()) return std::nullopt;
   const platform::InputRouter router(std::static_pointer_cast<platform::Stage>(stage->self()));
-  std::optional<platform::Point> point = platform::pointOnObject(router, button);
+  const platform::Rect bounds = button.getBounds(stage);
   const platform::Rect stageRect{0, 0, platform::Stage::WIDTH, platform::Stage::HEIGHT};
-  if (point && !stageRect.contains(*point)) return std::nullopt;
-  return point;
+  const double halfX = bounds.width / 4, halfY = bounds.height / 4;
+  const platform::Point centre{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+  for (const platform::Point offset : {platform::Point{0, 0}, platform::Point{-halfX, 0}, platform::Point{halfX, 0},
+                                       platform::Point{0, -halfY}, platform::Point{0, halfY}}) {
+    const platform::Point point{centre.x + offset.x, centre.y + offset.y};
+    if (stageRect.contains(point) && pressesAt(router, button, point)) return point;
+  }
+  return std::nullopt;
 }
 
 void collectButtons(const platform::DisplayObjectContainer& container, const platform::DisplayObject& skipped,
@@ -126,7 +143,7 @@ std::vector<std::shared_ptr<MovieButton>> KeyboardFocus::reachableButtons() cons
 
 bool KeyboardFocus::ringShown() const {
   auto ring = getChildByName(RING);
-  return ring && ring->visible();
+  return keyboardMode_ && ring && ring->visible();
 }
 
 void KeyboardFocus::handleKeyDown(platform::KeyboardEvent& event) {
@@ -161,6 +178,7 @@ void KeyboardFocus::handleKeyUp(platform::KeyboardEvent& event) {
 
 void KeyboardFocus::handlePointer(platform::MouseEvent&) {
   if (sendingPointer_) return;
+  keyboardMode_ = false;
   if (auto ring = getChildByName(RING)) ring->setVisible(false);
 }
 
@@ -170,7 +188,7 @@ void KeyboardFocus::moveInReadingOrder(int step) {
   const auto current = std::find(buttons.begin(), buttons.end(), focused());
   const int count = static_cast<int>(buttons.size());
   int next = step > 0 ? 0 : count - 1;
-  if (current != buttons.end() && ringShown())
+  if (current != buttons.end() && keyboardMode_)
     next = (static_cast<int>(current - buttons.begin()) + step + count) % count;
   focus(buttons[static_cast<size_t>(next)]);
 }
@@ -179,32 +197,35 @@ void KeyboardFocus::moveToward(double dx, double dy) {
   const auto buttons = reachableButtons();
   const auto current = focused();
   if (buttons.empty()) return;
-  if (!current || !ringShown() || std::find(buttons.begin(), buttons.end(), current) == buttons.end()) {
+  if (!current || !keyboardMode_ || std::find(buttons.begin(), buttons.end(), current) == buttons.end()) {
     focus(buttons.front());
     return;
   }
   const platform::Point from = centreOf(*current);
+  // The nearest button within 45 degrees of the arrow; failing that, the nearest on its side.
   std::shared_ptr<MovieButton> best;
-  double bestScore = std::numeric_limits<double>::infinity();
-  for (const auto& button : buttons) {
-    const platform::Point to = centreOf(*button);
-    const double along = (to.x - from.x) * dx + (to.y - from.y) * dy;
-    const double sideways = std::abs((to.x - from.x) * dy - (to.y - from.y) * dx);
-    if (button == current || along <= 0) continue;
-    const double score = along + SIDEWAYS_WEIGHT * sideways;
-    if (score < bestScore) {
-      bestScore = score;
-      best = button;
+  for (const bool withinCone : {true, false}) {
+    double bestScore = std::numeric_limits<double>::infinity();
+    for (const auto& button : buttons) {
+      const platform::Point to = centreOf(*button);
+      const double along = (to.x - from.x) * dx + (to.y - from.y) * dy;
+      const double sideways = std::abs((to.x - from.x) * dy - (to.y - from.y) * dx);
+      if (button == current || along <= 0 || (withinCone && sideways > along)) continue;
+      const double score = along + SIDEWAYS_WEIGHT * sideways;
+      if (score < bestScore) {
+        bestScore = score;
+        best = button;
+      }
     }
+    if (best) break;
   }
   if (best) focus(best);
 }
 
 void KeyboardFocus::focus(const std::shared_ptr<MovieButton>& button) {
   focused_ = button;
-  if (auto ring = getChildByName(RING)) ring->setVisible(true);
-  platform::Event tick(platform::Event::ENTER_FRAME);
-  follow(tick);
+  keyboardMode_ = true;
+  showRing();
 }
 
 void KeyboardFocus::pressFocused() {
@@ -243,13 +264,27 @@ void KeyboardFocus::sendPointer(MovieButton& button, const char* type) {
 
 void KeyboardFocus::follow(platform::Event&) {
   keepOnTop();
+  if (keyboardMode_) showRing();
+}
+
+void KeyboardFocus::showRing() {
   auto ring = getChildByName(RING);
-  if (!ring || !ring->visible()) return;
+  if (!ring) return;
   auto button = focused();
   if (!button || !stillReachable(*button)) {
-    ring->setVisible(false);
-    return;
+    // Covered by a pop-up or gone with its screen: the focus goes to the first button there is
+    // now, looked for every few frames while there is none.
+    if (++framesWithoutFocus_ % RESCAN_FRAMES != 1) {
+      ring->setVisible(false);
+      return;
+    }
+    const auto buttons = reachableButtons();
+    button = buttons.empty() ? nullptr : buttons.front();
+    focused_ = button;
   }
+  ring->setVisible(button != nullptr);
+  if (!button) return;
+  framesWithoutFocus_ = 0;
   const platform::Rect bounds = button->getBounds(stage());
   ring->setX(bounds.x + bounds.width / 2);
   ring->setY(bounds.y + bounds.height / 2);

@@ -25,7 +25,7 @@ class KeyboardFocus : public Entity {
   static constexpr const char* RING = "ring";
   // The ring's art is this wide when unscaled, and stands this far outside the button's bounds.
   static constexpr double RING_ART_SIZE = 100;
-  static constexpr double RING_MARGIN = 8;
+  static constexpr double RING_MARGIN = 4;
 
   // Puts the layer, built from the clip's library, on top of the clip's stage, once per stage.
   static void install(platform::MovieClip& source);
@@ -46,6 +46,7 @@ class KeyboardFocus : public Entity {
   void handleKeyUp(platform::KeyboardEvent& event);
   void handlePointer(platform::MouseEvent& event);
   void follow(platform::Event& event);
+  void showRing();
 
   void moveInReadingOrder(int step);
   void moveToward(double dx, double dy);
@@ -63,6 +64,9 @@ class KeyboardFocus : public Entity {
   unsigned pressKey_ = 0;
   bool shiftDown_ = false;
   bool sendingPointer_ = false;
+  // From the first key that moves the focus until the pointer is used.
+  bool keyboardMode_ = false;
+  int framesWithoutFocus_ = 0;
 };
 
 }  // namespace odelia
