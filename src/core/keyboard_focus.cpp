@@ -272,8 +272,16 @@ void KeyboardFocus::showRing() {
   if (!ring) return;
   auto button = focused();
   if (!button || !stillReachable(*button)) {
+    // Gone with a pop-up that closed: back to the button the pop-up covered.
+    if (auto before = coveredFocus_.lock(); before && stillReachable(*before)) {
+      coveredFocus_.reset();
+      focused_ = before;
+      showRing();
+      return;
+    }
     // Covered by a pop-up or gone with its screen: the focus goes to the first button there is
     // now, looked for every few frames while there is none.
+    if (button && !coveredFocus_.lock()) coveredFocus_ = button;
     if (++framesWithoutFocus_ % RESCAN_FRAMES != 1) {
       ring->setVisible(false);
       return;

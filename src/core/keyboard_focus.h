@@ -4,7 +4,8 @@
 // in reading order, the arrow keys to the nearest one in their direction; Enter or Space presses
 // the focused button as a pointer would (down on the key going down, up and click on it coming
 // up, so the button shows the same frames and plays the same sound); Escape presses the close or
-// resume button of an open pop-up. The ring shows from the first key that moves the focus until
+// resume button of an open pop-up. A pop-up that covers the focused button takes the focus, and
+// gives it back when it closes. The ring shows from the first key that moves the focus until
 // the pointer is used again.
 //
 // While a screen steers with the arrow keys (the race running), they are its own.
@@ -61,6 +62,8 @@ class KeyboardFocus : public Entity {
 
   std::weak_ptr<MovieButton> focused_;
   std::weak_ptr<MovieButton> pressed_;
+  // The button the focus had when a pop-up covered it.
+  std::weak_ptr<MovieButton> coveredFocus_;
   unsigned pressKey_ = 0;
   bool shiftDown_ = false;
   bool sendingPointer_ = false;

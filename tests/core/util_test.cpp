@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/const.h"
 #include "core/util.h"
 #include "platform/os/clock.h"
 #include "platform/os/url.h"
@@ -326,6 +327,7 @@ TEST(UtilTimeTest, SleepWaitsAtLeastTheGivenTime) {
 }
 
 TEST(UtilLinkTest, GotoUrlOpensNonEmptyAddressesThroughThePlatform) {
+  Const::values().GROWN_UPS_GATE = false;  // the gate in front has tests of its own
   std::vector<std::string> opened, trace;
   platform::setUrlOpener([&](const std::string& address) {
     opened.push_back(address);

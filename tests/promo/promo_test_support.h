@@ -18,12 +18,15 @@ namespace promo_test {
 
 class PromoTest : public testing::Test {
  protected:
-  // Links are recorded, not opened, while the test runs.
+  // Links are recorded, not opened, while the test runs, and go straight out: the grown-ups'
+  // gate in front of them has tests of its own.
   PromoTest()
       : previousOpener_(platform::setUrlOpener([this](const std::string& address) {
           opened.push_back(address);
           return true;
-        })) {}
+        })) {
+    odelia::Const::values().GROWN_UPS_GATE = false;
+  }
   ~PromoTest() override { platform::setUrlOpener(previousOpener_); }
 
   // Makes the feed address of the build the given one.

@@ -94,6 +94,7 @@ TEST_F(TitleTest, CreditsOpenWhilePoppingInAndLeadBackToAFreshPopIn) {
   click(*onScreen("credits_button"));
   ASSERT_EQ(game->currentLabel(), "Credits");
   std::vector<std::string> opened;
+  Const::values().GROWN_UPS_GATE = false;  // the gate in front has tests of its own
   auto previous = platform::setUrlOpener([&](const std::string& address) {
     opened.push_back(address);
     return true;
