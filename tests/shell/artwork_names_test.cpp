@@ -6,6 +6,8 @@
 #include <functional>
 #include <set>
 
+#include "core/grown_ups_gate.h"
+#include "core/keyboard_focus.h"
 #include "core/movie_button.h"
 #include "shell/credits.h"
 #include "shell/game.h"
@@ -176,6 +178,20 @@ TEST_F(ArtworkNames, ThePauseOverlayHasItsPanelAndButtons) {
   if (library->find("PauseButton")) {
     EXPECT_TRUE(library->createAs<MovieButton>("PauseButton"));
   }
+}
+
+TEST_F(ArtworkNames, TheGateAndTheFocusLayerHaveWhatTheirCodeLooksUp) {
+  auto gate = library->createAs<GrownUpsGate>(GrownUpsGate::SYMBOL);
+  ASSERT_TRUE(gate);
+  for (const char* path : {GrownUpsGate::HOLD_BUTTON, GrownUpsGate::CLOSE_BUTTON})
+    EXPECT_TRUE(std::dynamic_pointer_cast<MovieButton>(Util::getDisplayObjectByPath(gate.get(), path))) << path;
+  auto meter =
+      std::dynamic_pointer_cast<platform::MovieClip>(Util::getDisplayObjectByPath(gate.get(), GrownUpsGate::HOLD_METER));
+  ASSERT_TRUE(meter);
+  EXPECT_GE(meter->totalFrames(), 2) << "empty and full";
+  auto focus = library->createAs<KeyboardFocus>(KeyboardFocus::SYMBOL);
+  ASSERT_TRUE(focus);
+  EXPECT_TRUE(focus->getChildByName(KeyboardFocus::RING));
 }
 
 TEST_F(ArtworkNames, MissionMarkersNameTheirMission) {
