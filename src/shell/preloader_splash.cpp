@@ -4,6 +4,7 @@
 
 #include "core/asset_loading.h"
 #include "core/base_main.h"
+#include "core/keyboard_focus.h"
 
 namespace odelia {
 
@@ -35,6 +36,7 @@ void PreloaderSplash::create() {
 }
 
 void PreloaderSplash::step(platform::Event&) {
+  KeyboardFocus::install(*this);
   wireButtons();
   if (!loadComplete) fillBar();
 }

@@ -17,6 +17,7 @@
 #include "race/race_game.h"
 #include "race/world_game.h"
 #include "shell/game_run.h"
+#include "shell/preloader_splash.h"
 #include "shell/titlescreen.h"
 
 using namespace odelia;
@@ -102,6 +103,17 @@ class KeyboardRun : public GameRun {
   }
   platform::UrlOpener previousOpener_;
 };
+
+TEST_F(KeyboardRun, ThePreloadersPlayButtonByKeyboard) {
+  start();
+  until([&] { return find(PreloaderSplash::PLAY_BUTTON) != nullptr; }, "the preloader's play button");
+  seconds(0.5);
+  tabTo(PreloaderSplash::PLAY_BUTTON);
+  expectRingRoundTheFocus();
+  key("ENTER");
+  ASSERT_TRUE(game());
+  EXPECT_EQ(label(), "Titlescreen");
+}
 
 TEST_F(KeyboardRun, TabReachesEveryTitleButtonAndTheRingFollows) {
   start("Titlescreen");
