@@ -17,6 +17,7 @@
 #include "race/race_game.h"
 #include "race/world_game.h"
 #include "shell/game_run.h"
+#include "shell/pause_overlay.h"
 #include "shell/preloader_splash.h"
 #include "shell/titlescreen.h"
 
@@ -204,6 +205,25 @@ TEST_F(KeyboardRun, TheJourneyIntoTheRaceAndItsPauseMenuByKeyboardOnly) {
   ticks();
   EXPECT_EQ(pauseMenus(), 0) << "Escape presses the menu's resume button";
   EXPECT_FALSE(race->isPaused());
+}
+
+TEST_F(KeyboardRun, TheCareScreensPauseOverlayByKeyboard) {
+  start("Facial");
+  seconds(1);
+  auto overlay = find(PauseOverlay::PAUSE_POP_UP);
+  ASSERT_TRUE(overlay);
+  tabTo(PauseOverlay::PAUSE_BUTTON);
+  key("ENTER");
+  seconds(2);  // the panel has dropped in and its buttons have popped in
+  ASSERT_TRUE(overlay->visible());
+  const std::set<std::string> panelButtons = tabRound(4);
+  for (const char* name : {PauseOverlay::RESUME_BUTTON, PauseOverlay::MORE_GAMES_BUTTON, PauseOverlay::LOGO_BUTTON})
+    EXPECT_TRUE(panelButtons.count(name)) << name;
+  EXPECT_FALSE(panelButtons.count(PauseOverlay::PAUSE_BUTTON)) << "the veil covers the screen's buttons";
+  key("ESCAPE");
+  seconds(1.2);
+  EXPECT_FALSE(overlay->visible()) << "Escape presses the panel's resume button";
+  EXPECT_EQ(focusedName(), PauseOverlay::PAUSE_BUTTON) << "the focus comes back to the pause button";
 }
 
 TEST_F(KeyboardRun, TheGateByKeyboardHoldsWithEnterAndClosesWithEscape) {
