@@ -132,6 +132,7 @@ void KeyboardFocus::create() {
   listenWhileVisible(stage(), platform::MouseEvent::MOUSE_DOWN, listener(&KeyboardFocus::handlePointer));
   listenWhileVisible(stage(), platform::MouseEvent::MOUSE_MOVE, listener(&KeyboardFocus::handlePointer));
   listenWhileVisible(stage(), platform::Event::ENTER_FRAME, listener(&KeyboardFocus::follow));
+  listenWhileVisible(stage(), platform::Event::DEACTIVATE, listener(&KeyboardFocus::dropPress));
 }
 
 std::vector<std::shared_ptr<MovieButton>> KeyboardFocus::reachableButtons() const {
@@ -241,6 +242,16 @@ void KeyboardFocus::releasePressed() {
   if (!button || !button->stage()) return;
   sendPointer(*button, platform::MouseEvent::MOUSE_UP);
   if (button->stage()) sendPointer(*button, platform::MouseEvent::CLICK);
+}
+
+void KeyboardFocus::dropPress(platform::Event&) {
+  // The key's release will not be seen: the button goes back to its face without a click, as it
+  // does when the pointer leaves it.
+  pressKey_ = 0;
+  shiftDown_ = false;
+  auto button = pressed_.lock();
+  pressed_.reset();
+  if (button) sendPointer(*button, platform::MouseEvent::MOUSE_OUT);
 }
 
 void KeyboardFocus::pressPopUpCloser() {

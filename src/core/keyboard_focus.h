@@ -54,6 +54,8 @@ class KeyboardFocus : public Entity {
   void focus(const std::shared_ptr<MovieButton>& button);
   void pressFocused();
   void releasePressed();
+  // When the window loses the keyboard.
+  void dropPress(platform::Event& event);
   void pressPopUpCloser();
   // Sends a pointer event to the button at the point the pointer would press it.
   void sendPointer(MovieButton& button, const char* type);

@@ -154,6 +154,13 @@ TEST_F(KeyboardRun, EnterAndSpacePressLikeAClick) {
   tabTo("play_button");
   auto play = layer()->focused();
   keyDown("ENTER");
+  runtime.input().queue(platform::InputEvent::plain(platform::InputEvent::Kind::FocusLost));
+  ticks();
+  keyUp("ENTER");
+  EXPECT_FALSE(transition()->visible()) << "a press the window lost the keyboard in does not click";
+  EXPECT_EQ(play->currentFrame(), play->normalFrameNumber);
+  runtime.input().queue(platform::InputEvent::plain(platform::InputEvent::Kind::FocusGained));
+  keyDown("ENTER");
   EXPECT_EQ(play->currentFrame(), play->clickFrameNumber) << "the pressed face while the key is down";
   keyDown("ENTER");  // the key's repeat
   EXPECT_FALSE(transition()->visible()) << "nothing happens before the key comes up";

@@ -98,6 +98,16 @@ TEST_F(GateRun, TapsClicksAndShortHoldsOpenNothing) {
          seconds(4);
          releaseAt({60, 560});
        }},
+      {"a hold the window loses its focus in",
+       [&] {
+         const platform::Point at = pointOn(*gatePart(GrownUpsGate::HOLD_BUTTON));
+         pressAt(at);
+         seconds(2);
+         runtime.input().queue(platform::InputEvent::plain(platform::InputEvent::Kind::FocusLost));
+         seconds(2);
+         runtime.input().queue(platform::InputEvent::plain(platform::InputEvent::Kind::FocusGained));
+         releaseAt(at);
+       }},
       {"clicks all over the veil",
        [&] {
          for (double x = 40; x < 800; x += 90) {
