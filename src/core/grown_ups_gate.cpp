@@ -47,7 +47,8 @@ void GrownUpsGate::create() {
   listenWhileVisible(stage(), platform::Event::MOUSE_LEAVE, listener(&GrownUpsGate::stopHolding));
   listenWhileVisible(stage(), platform::Event::DEACTIVATE, listener(&GrownUpsGate::stopHolding));
   listenWhileVisible(this, platform::Event::ENTER_FRAME, listener(&GrownUpsGate::advance));
-  MovieButton::setButtonClick(close.get(), [this](platform::MouseEvent& event) { cancel(event); });
+  MovieButton::setButtonClick(close.get(),
+                              MovieButton::bind(std::static_pointer_cast<GrownUpsGate>(self()), &GrownUpsGate::cancel));
   showProgress();
 }
 

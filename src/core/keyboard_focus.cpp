@@ -317,7 +317,9 @@ bool KeyboardFocus::stillReachable(const MovieButton& button) const {
 
 void KeyboardFocus::keepOnTop() {
   platform::Stage* stage = this->stage();
-  if (stage && stage->getChildAt(stage->numChildren() - 1).get() != this) stage->setChildIndex(this, stage->numChildren() - 1);
+  if (!stage) return;
+  const int top = stage->numChildren() - 1;
+  if (stage->getChildAt(top).get() != this) stage->setChildIndex(this, top);
 }
 
 }  // namespace odelia

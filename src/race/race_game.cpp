@@ -31,9 +31,10 @@ namespace {
 const platform::GlowFilter ICON_GLOW{
     .color = 0xFFFFFF, .alpha = 1, .blurX = 15, .blurY = 15, .strength = 2, .quality = 1};
 
-// The race's music: each track's volume at the end of the cross-fade.
-// The race hears P before the pause menu's default-priority listener.
+// The race hears P before the pause menu's listener, so that the P that resumes does not pause again.
 constexpr int PAUSE_KEY_PRIORITY = 1;
+
+// The race's music: each track's volume at the end of the cross-fade.
 constexpr std::pair<const char*, double> RACE_MUSIC[] = {
     {"Music3", RaceGame::RACE_MUSIC_VOLUME}, {"Music2", 0}, {"Music", 0}};
 
@@ -87,7 +88,6 @@ void RaceGame::create() {
   if (auto game = Game::singleton()) game->clearQuestItems();
   goCheck_ = listener(&RaceGame::checkGo);
   listenWhileVisible(this, platform::Event::ENTER_FRAME, goCheck_);
-  // Ahead of the pause menu's listener, so that the P that resumes does not pause again.
   listenWhileVisible(stage(), platform::KeyboardEvent::KEY_DOWN, listener(&RaceGame::handlePauseKey), false,
                      PAUSE_KEY_PRIORITY);
   KeyboardFocus::lendArrowKeys([weak = weakSelf()] {

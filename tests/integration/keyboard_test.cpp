@@ -89,7 +89,8 @@ class KeyboardRun : public GameRun {
   }
   int pauseMenus() {
     int open = 0;
-    for (const auto& child : screen<RaceGame>()->children()) open += dynamic_cast<PauseGameMessage*>(child.get()) ? 1 : 0;
+    for (const auto& child : screen<RaceGame>()->children())
+      open += dynamic_cast<PauseGameMessage*>(child.get()) ? 1 : 0;
     return open;
   }
 

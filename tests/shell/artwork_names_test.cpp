@@ -185,8 +185,8 @@ TEST_F(ArtworkNames, TheGateAndTheFocusLayerHaveWhatTheirCodeLooksUp) {
   ASSERT_TRUE(gate);
   for (const char* path : {GrownUpsGate::HOLD_BUTTON, GrownUpsGate::CLOSE_BUTTON})
     EXPECT_TRUE(std::dynamic_pointer_cast<MovieButton>(Util::getDisplayObjectByPath(gate.get(), path))) << path;
-  auto meter =
-      std::dynamic_pointer_cast<platform::MovieClip>(Util::getDisplayObjectByPath(gate.get(), GrownUpsGate::HOLD_METER));
+  auto meter = std::dynamic_pointer_cast<platform::MovieClip>(
+      Util::getDisplayObjectByPath(gate.get(), GrownUpsGate::HOLD_METER));
   ASSERT_TRUE(meter);
   EXPECT_GE(meter->totalFrames(), 2) << "empty and full";
   auto focus = library->createAs<KeyboardFocus>(KeyboardFocus::SYMBOL);
