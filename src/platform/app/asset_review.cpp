@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "platform/display/movie_clip.h"
@@ -65,7 +67,7 @@ bool savePicture(DisplayObject& root, int width, int height, const Matrix& m, ui
   OffscreenCanvas canvas(std::max(width, 1), std::max(height, 1));
   canvas.render(root, m, background);
   if (canvas.savePng(out)) return true;
-  std::cerr << "cannot write " << out << "\n";
+  std::cerr << "odelia: cannot write " << out << ": " << std::strerror(errno) << "\n";
   return false;
 }
 
