@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "platform/os/asset_path.h"
+#include "platform/render/graphics.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
+using platform::BitmapData;
+using platform::readPngFile;
 
 namespace {
 
@@ -74,6 +77,9 @@ TEST(Edges, WhatARunCannotHonourIsRefusedWithAMessageAndAFailingStatus) {
         "<library><bitmap name='Photo' file='bad.png'/>"
         "<clip name='Scene'><layer><place symbol='Photo'/></layer></clip></library>");
   write(folder / "last_tick.txt", "at 18446744073709551615 leave\n");
+  write(folder / "huge.xml",
+        "<library><shape name='Huge'><svg width='60000' height='45000'><rect width='60000' height='45000'/></svg>"
+        "</shape></library>");
   const std::vector<Refusal> cases{
       {"no display", "--ticks 5", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1, "no display"},
       {"a script without a headless run", "--input missing.txt", "", 2, "--input needs --headless"},
@@ -84,6 +90,8 @@ TEST(Edges, WhatARunCannotHonourIsRefusedWithAMessageAndAFailingStatus) {
       {"a tick no run reaches", "--headless --input last_tick.txt", "", 2, "past the last tick"},
       {"symbols placed 20000 deep", "--headless --library deep.xml --root C0", "", 1,
        "symbol 'C0': places symbols more than 100 deep: C0 -> C1 -> C2 -> ..."},
+      {"a picture past the memory budget", "--library huge.xml --render-symbol Huge --out huge.png", "", 1,
+       "cannot render symbol 'Huge': a picture of 60000 x 45000 pixels would take 10300 MB, more than the 1024 MB"},
       {"a damaged picture", "--headless --library photo.xml --root Scene", "", 1,
        "bad.png: cannot read PNG: the file is damaged or not a PNG picture"},
   };
@@ -93,6 +101,22 @@ TEST(Edges, WhatARunCannotHonourIsRefusedWithAMessageAndAFailingStatus) {
     EXPECT_NE(outcome.errors.find(refusal.message), std::string::npos) << refusal.what << ": " << outcome.errors;
     EXPECT_EQ(outcome.errors.find("out of memory"), std::string::npos) << refusal.what << ": " << outcome.errors;
   }
+  EXPECT_FALSE(fs::exists(folder / "huge.png"));
+}
+
+TEST(Edges, AShapeBlownUpAThousandfoldIsDrawnOnlyWhereItShows) {
+  const testing_support::TempFolder folder("odelia-edges");
+  write(folder / "blown.xml",
+        "<library><shape name='Dot'><svg viewBox='0 0 40 40'><circle cx='20' cy='20' r='20' fill='#3060C0'/></svg>"
+        "</shape><clip name='Hundredfold'><layer><place symbol='Dot' scale='100'/></layer></clip>"
+        "<clip name='Scene'><layer><place symbol='Hundredfold' x='-19600' y='-19700' scale='10'/></layer></clip>"
+        "</library>");
+  Outcome outcome = run(folder, "--headless --library blown.xml --root Scene --ticks 1 --screenshot shot.png");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  BitmapData shot = *readPngFile((folder / "shot.png").string());
+  // Inside the circle, 40 000 pixels across: the raster of its few thousand pixels is stretched
+  // only where it shows.
+  EXPECT_EQ(shot.pixel(400, 300) & 0xFFFFFF, 0x3060C0u);
 }
 
 TEST(Edges, AScreenOrARootFromTheWholeLibraryIsFoundThoughTheBootFileLacksIt) {

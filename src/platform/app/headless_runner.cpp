@@ -106,7 +106,10 @@ bool HeadlessRunner::screenshot(const std::string& path) {
   if (!canvas_)
     canvas_ = std::make_unique<OffscreenCanvas>(static_cast<int>(Stage::WIDTH * scale_),
                                                 static_cast<int>(Stage::HEIGHT * scale_));
-  canvas_->render(runtime_.stage(), Matrix{scale_, 0, 0, scale_, 0, 0}, 0xFFFFFFFF);
+  if (!canvas_->render(runtime_.stage(), Matrix{scale_, 0, 0, scale_, 0, 0}, 0xFFFFFFFF)) {
+    std::cerr << "odelia: cannot take the screenshot " << path << ": " << OffscreenCanvas::budgetFault() << "\n";
+    return false;
+  }
   if (canvas_->savePng(path)) return true;
   std::cerr << "odelia: cannot write the screenshot " << path << ": " << std::strerror(errno) << "\n";
   return false;
