@@ -132,6 +132,10 @@ const BadInput BAD_INPUTS[] = {
      "C7", "layer 'layer1': unknown attribute 'x' on <layer>"},
     {"expansion without end", "<series count='10000'><series count='10000'><a/></series></series>", "",
      "expand to more than"},
+    // Refused before any of it is expanded: the first pass would reach the unknown template.
+    {"expansion sure to go past the limit",
+     "<series count='10000'><series count='10000'><a/></series><stamp template='Nowhere'/></series>", "",
+     "expand to more than"},
     {"elements nested deeply", "<shape name='Deep'><svg viewBox='0 0 1 1'>" + nested("g", 300) + "</svg></shape>",
      "Deep", "elements nested more than 200 deep"},
     {"unknown placed symbol", clip("Scene", "<layer><place symbol='Ghost' name='g'/></layer>"), "Scene",
