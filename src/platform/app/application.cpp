@@ -70,14 +70,14 @@ std::string unknownScreen(const SymbolLibrary& library, const GameDescription& g
   return "--screen: no screen '" + label + "'; the screens are " + known;
 }
 
-// What must be loaded before the root goes on the stage: all of it when the run starts on a
-// screen (skipping the preloader), names a root of its own, or has no second file to load while
-// playing. Checks the screen and the root once it is loaded; the exit status after a fault, which
-// has been reported.
+// The whole library is loaded before the root goes on the stage when the run starts on a screen
+// (skipping the preloader), names a root of its own, or has no second file to load while playing.
 bool loadsUpFront(const CommandLine& cmd, const LibraryFiles& files) {
   return !cmd.screen.empty() || !cmd.root.empty() || files.rest.empty();
 }
 
+// Loads the whole library when it is due up front, then checks the screen and the root; the exit
+// status after a fault, which has been reported.
 std::optional<int> loadUpFront(const CommandLine& cmd, const GameDescription& game, SymbolLibrary& library,
                                const LibraryFiles& files) {
   if (!loadsUpFront(cmd, files)) return std::nullopt;
@@ -110,12 +110,12 @@ int runHeadless(const CommandLine& cmd, const GameDescription& game, const std::
     return true;
   });
   OsSettings::get().prepareHeadless();
+  const bool loadFirst = loadsUpFront(cmd, files);
+  if (std::optional<int> fault = loadUpFront(cmd, game, *library, files)) return *fault;
   if (!cmd.audioOut.empty() && !AudioSystem::instance().recordTo(cmd.audioOut)) {
     std::cerr << "odelia: cannot write the mix to " << cmd.audioOut << ": " << std::strerror(errno) << "\n";
     return 1;
   }
-  const bool loadFirst = loadsUpFront(cmd, files);
-  if (std::optional<int> fault = loadUpFront(cmd, game, *library, files)) return *fault;
   uint64_t ticks = cmd.ticks ? *cmd.ticks : (script.empty() ? 1 : script.back().tick + 1);
   HeadlessRunner runner(library, game.rootSymbol, cmd.scale);
   // On the virtual clock the rest loads before the first tick; its progress is still reported.

@@ -246,9 +246,13 @@ RasterPtr Compositor::paintedRaster(const DisplayObject& object, const Matrix& b
 }
 
 bool Compositor::charge(size_t bytes) {
-  overBudget_ = overBudget_ || bytes > rasterBudget_ - std::min(rasterBudget_, rasterBytesThisDraw_);
-  if (!overBudget_) rasterBytesThisDraw_ += bytes;
-  return !overBudget_;
+  // What was charged always fits, so the room left never underflows.
+  if (!overBudget_ && bytes <= rasterBudget_ - rasterBytesThisDraw_) {
+    rasterBytesThisDraw_ += bytes;
+    return true;
+  }
+  overBudget_ = true;
+  return false;
 }
 
 RasterPtr Compositor::upload(const BitmapData& picture, const Matrix& pixelsToLocal, bool smooth) {

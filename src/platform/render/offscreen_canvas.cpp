@@ -27,19 +27,20 @@ constexpr size_t MEGABYTE = size_t(1) << 20;
 
 size_t pictureBytes(int width, int height) { return size_t(std::max(width, 1)) * size_t(std::max(height, 1)) * 4; }
 
+std::string budgetText() {
+  return "the " + std::to_string(OffscreenCanvas::PICTURE_BUDGET_BYTES / MEGABYTE) + " MB a picture may take";
+}
+
 }  // namespace
 
-std::string OffscreenCanvas::budgetFault() {
-  return "drawing it would take more than the " + std::to_string(PICTURE_BUDGET_BYTES / MEGABYTE) +
-         " MB a picture may take";
-}
+std::string OffscreenCanvas::budgetFault() { return "drawing it would take more than " + budgetText(); }
 
 std::optional<std::string> OffscreenCanvas::sizeFault(double width, double height) {
   double bytes = std::max(width, 1.0) * std::max(height, 1.0) * 4;
   if (bytes <= double(PICTURE_BUDGET_BYTES)) return std::nullopt;
   std::ostringstream fault;
   fault << std::fixed << std::setprecision(0) << "a picture of " << width << " x " << height << " pixels would take "
-        << bytes / MEGABYTE << " MB, more than the " << PICTURE_BUDGET_BYTES / MEGABYTE << " MB a picture may take";
+        << bytes / MEGABYTE << " MB, more than " << budgetText();
   return fault.str();
 }
 
