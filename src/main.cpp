@@ -16,6 +16,7 @@ int main(int argc, char* argv[]) {
   game.bootLibraryFile = "boot.xml";
   game.libraryFile = "game.xml";
   game.rootSymbol = "Main";
+  game.screenSymbol = "GameClip";
   game.setUp = [](const platform::CommandLine& cmd) {
     odelia::registerGameClasses();
     odelia::demo::registerDemoClasses();  // the demo library stays viewable with --library

@@ -14,6 +14,10 @@ class Trace {
   // Replaces where lines go; an empty sink discards them. Returns the previous sink.
   static Sink setSink(Sink sink);
   static void toStandardError();
+  // A fault the run plays on without (a sound or a font missing) that whoever started the
+  // program should hear of: written to the trace, and once per run to standard error as
+  // "odelia: LINE" (there already, when the trace goes there).
+  static void notice(const std::string& line);
 };
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #include "platform/app/application.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <optional>
 
 #include "platform/app/asset_review.h"
 #include "platform/app/desktop_window.h"
@@ -53,6 +56,41 @@ bool loadRest(SymbolLibrary& library, const LibraryFiles& files, const LoadProgr
   }
 }
 
+// The fault of a --screen label that is none of the screens' labels; empty when it is one.
+std::string unknownScreen(const SymbolLibrary& library, const GameDescription& game, const std::string& label) {
+  const SymbolDef* screens = library.find(game.screenSymbol);
+  std::string known;
+  if (screens) {
+    for (const FrameLabel& frame : screens->timeline.labels) {
+      if (frame.name == label) return {};
+      known += (known.empty() ? "" : ", ") + frame.name;
+    }
+  }
+  if (known.empty()) return "--screen: this library has no screens";
+  return "--screen: no screen '" + label + "'; the screens are " + known;
+}
+
+// The whole library is loaded before the root goes on the stage when the run starts on a screen
+// (skipping the preloader), names a root of its own, or has no second file to load while playing.
+bool loadsUpFront(const CommandLine& cmd, const LibraryFiles& files) {
+  return !cmd.screen.empty() || !cmd.root.empty() || files.rest.empty();
+}
+
+// Loads the whole library when it is due up front, then checks the screen and the root; the exit
+// status after a fault, which has been reported.
+std::optional<int> loadUpFront(const CommandLine& cmd, const GameDescription& game, SymbolLibrary& library,
+                               const LibraryFiles& files) {
+  if (!loadsUpFront(cmd, files)) return std::nullopt;
+  if (!loadRest(library, files, {})) return 1;
+  std::string fault;
+  if (!cmd.screen.empty()) fault = unknownScreen(library, game, cmd.screen);
+  if (fault.empty() && !library.find(game.rootSymbol))
+    fault = "no symbol '" + game.rootSymbol + "' in the library to put on the stage (--root names one)";
+  if (fault.empty()) return std::nullopt;
+  std::cerr << "odelia: " << fault << "\n";
+  return 2;
+}
+
 int runHeadless(const CommandLine& cmd, const GameDescription& game, const std::shared_ptr<SymbolLibrary>& library,
                 const LibraryFiles& files) {
   std::vector<ScriptAction> script;
@@ -72,24 +110,31 @@ int runHeadless(const CommandLine& cmd, const GameDescription& game, const std::
     return true;
   });
   OsSettings::get().prepareHeadless();
+  const bool loadFirst = loadsUpFront(cmd, files);
+  if (std::optional<int> fault = loadUpFront(cmd, game, *library, files)) return *fault;
   if (!cmd.audioOut.empty() && !AudioSystem::instance().recordTo(cmd.audioOut)) {
-    std::cerr << "odelia: cannot write the mix to " << cmd.audioOut << "\n";
+    std::cerr << "odelia: cannot write the mix to " << cmd.audioOut << ": " << std::strerror(errno) << "\n";
     return 1;
   }
   uint64_t ticks = cmd.ticks ? *cmd.ticks : (script.empty() ? 1 : script.back().tick + 1);
   HeadlessRunner runner(library, game.rootSymbol, cmd.scale);
   // On the virtual clock the rest loads before the first tick; its progress is still reported.
-  if (!loadRest(*library, files, game.loadProgress)) return 1;
+  if (!loadFirst && !loadRest(*library, files, game.loadProgress)) return 1;
   bool ok = runner.run(ticks, script);
   if (!cmd.screenshot.empty()) ok = runner.screenshot(cmd.screenshot) && ok;
+  if (!cmd.tree.empty()) ok = runner.writeTree(cmd.tree) && ok;
+  if (!cmd.audioOut.empty() && !AudioSystem::instance().finishRecording()) {
+    std::cerr << "odelia: cannot write the mix to " << cmd.audioOut << ": " << std::strerror(errno) << "\n";
+    ok = false;
+  }
   return ok ? 0 : 1;
 }
 
 int runWindowed(const CommandLine& cmd, const GameDescription& game, const std::shared_ptr<SymbolLibrary>& library,
                 const LibraryFiles& files) {
   // Starting on a screen skips the preloader, which would show the loading: load everything first.
-  const bool loadFirst = !cmd.screen.empty();
-  if (loadFirst && !loadRest(*library, files, {})) return 1;
+  const bool loadFirst = loadsUpFront(cmd, files);
+  if (std::optional<int> fault = loadUpFront(cmd, game, *library, files)) return *fault;
   Runtime runtime;
   runtime.stage().addChild(library->create(game.rootSymbol));
   DesktopOptions options;

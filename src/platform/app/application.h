@@ -17,6 +17,7 @@ struct GameDescription {
   std::string bootLibraryFile;
   std::string libraryFile;
   std::string rootSymbol;  // what goes on the stage at start
+  std::string screenSymbol;  // the clip whose frame labels --screen names
   // Registers the game's classes and settings before the library loads.
   std::function<void(const CommandLine&)> setUp;
   // Bytes loaded of the total, as the library file loads.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "platform/display/movie_clip.h"
@@ -63,9 +65,12 @@ DisplayObjectPtr cellFor(const SymbolLibrary& library, const std::string& symbol
 bool savePicture(DisplayObject& root, int width, int height, const Matrix& m, uint32_t background,
                  const std::string& out) {
   OffscreenCanvas canvas(std::max(width, 1), std::max(height, 1));
-  canvas.render(root, m, background);
+  if (!canvas.render(root, m, background)) {
+    std::cerr << "odelia: cannot render " << out << ": " << OffscreenCanvas::budgetFault() << "\n";
+    return false;
+  }
   if (canvas.savePng(out)) return true;
-  std::cerr << "cannot write " << out << "\n";
+  std::cerr << "odelia: cannot write " << out << ": " << std::strerror(errno) << "\n";
   return false;
 }
 
@@ -77,10 +82,11 @@ bool renderSymbolToPng(const SymbolLibrary& library, const std::string& symbol, 
     DisplayObjectPtr object = buildAtFrame(library, symbol, frame);
     auto stage = stageWith(object);
     Rect b = object->getBounds(stage.get());
-    int width = static_cast<int>(std::ceil(b.width * scale)), height = static_cast<int>(std::ceil(b.height * scale));
-    return savePicture(*stage, width, height, Matrix{scale, 0, 0, scale, -b.x * scale, -b.y * scale}, 0, out);
+    double width = std::ceil(b.width * scale), height = std::ceil(b.height * scale);
+    if (std::optional<std::string> fault = OffscreenCanvas::sizeFault(width, height)) throw std::runtime_error(*fault);
+    return savePicture(*stage, int(width), int(height), Matrix{scale, 0, 0, scale, -b.x * scale, -b.y * scale}, 0, out);
   } catch (const std::exception& e) {
-    std::cerr << "cannot render symbol '" << symbol << "': " << e.what() << "\n";
+    std::cerr << "odelia: cannot render symbol '" << symbol << "': " << e.what() << "\n";
     return false;
   }
 }

@@ -92,6 +92,7 @@ const std::vector<Option>& options() {
       text("--input", "FILE", "play this timed input script", &CommandLine::input),
       text("--audio-out", "FILE.wav", "write the sound mix of a headless run to this file",
            &CommandLine::audioOut, ".wav"),
+      text("--tree", "FILE", "write the display tree of the stage at the end, as text", &CommandLine::tree),
       text("--render-symbol", "NAME", "render this symbol of the library into --out",
            &CommandLine::renderSymbol),
       {"--frame", "N", "frame of --render-symbol to render (default 1)", "a whole number, 1 or more",
@@ -128,6 +129,9 @@ constexpr std::array RULES{
     Rule{"--frame", Rule::Relation::Needs, "--render-symbol"},
     Rule{"--render-symbol", Rule::Relation::Excludes, "--contact-sheet"},
     Rule{"--audio-out", Rule::Relation::Needs, "--headless"},
+    Rule{"--input", Rule::Relation::Needs, "--headless"},
+    Rule{"--screenshot", Rule::Relation::Needs, "--headless"},
+    Rule{"--tree", Rule::Relation::Needs, "--headless"},
 };
 
 class Parser {

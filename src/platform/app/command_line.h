@@ -26,6 +26,7 @@ struct CommandLine {
   std::string screenshot;              // PNG of the stage at the end of the run
   std::string input;                   // timed input script
   std::string audioOut;                // WAV of the headless mix
+  std::string tree;                    // display tree of the stage at the end of the run, as text
   std::string renderSymbol;            // asset review: render this symbol,
   unsigned frame = 1;                  //   at this frame of its timeline,
   std::string out;                     //   into this PNG

@@ -41,6 +41,14 @@ struct SdlVideo {
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("no display: ") + SDL_GetError());
+    // Without a display SDL falls back on a driver that shows nothing: a window nobody can see
+    // would run for ever. Only a driver asked for by name may be one of those.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    bool invisible = driver == "offscreen" || driver == "dummy";
+    if (invisible && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      throw std::runtime_error("no display to show it on; --headless runs without one");
+    }
   }
   ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
 };

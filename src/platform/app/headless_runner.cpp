@@ -1,8 +1,12 @@
 #include "platform/app/headless_runner.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
+#include "platform/app/display_tree.h"
 #include "platform/app/object_path.h"
+#include "platform/os/file_save.h"
 #include "platform/render/offscreen_canvas.h"
 
 namespace platform {
@@ -16,10 +20,10 @@ HeadlessRunner::~HeadlessRunner() = default;
 
 bool HeadlessRunner::run(uint64_t ticks, const std::vector<ScriptAction>& script) {
   size_t next = 0;
-  auto actionsAt = [&](uint64_t tick, bool screenshots) {
+  auto actionsAt = [&](uint64_t tick, bool records) {
     bool ok = true;
     for (size_t i = next; i < script.size() && script[i].tick <= tick; ++i)
-      if ((script[i].kind == ScriptAction::Kind::Screenshot) == screenshots) ok = perform(script[i]) && ok;
+      if (script[i].isRecord() == records) ok = perform(script[i]) && ok;
     return ok;
   };
   bool ok = actionsAt(0, true);
@@ -54,6 +58,7 @@ bool HeadlessRunner::perform(const ScriptAction& action) {
     case Kind::Blur: input.queue(InputEvent::plain(InputEvent::Kind::FocusLost)); return true;
     case Kind::Focus: input.queue(InputEvent::plain(InputEvent::Kind::FocusGained)); return true;
     case Kind::Screenshot: return screenshot(action.file);
+    case Kind::Tree: return writeTree(action.file);
   }
   return false;
 }
@@ -90,13 +95,23 @@ bool HeadlessRunner::pointerAction(const ScriptAction& action) {
   return true;
 }
 
+bool HeadlessRunner::writeTree(const std::string& path) {
+  std::string text = describeDisplayTree(runtime_.stage());
+  if (writeFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) return true;
+  std::cerr << "odelia: cannot write the display tree " << path << ": " << std::strerror(errno) << "\n";
+  return false;
+}
+
 bool HeadlessRunner::screenshot(const std::string& path) {
   if (!canvas_)
     canvas_ = std::make_unique<OffscreenCanvas>(static_cast<int>(Stage::WIDTH * scale_),
                                                 static_cast<int>(Stage::HEIGHT * scale_));
-  canvas_->render(runtime_.stage(), Matrix{scale_, 0, 0, scale_, 0, 0}, 0xFFFFFFFF);
+  if (!canvas_->render(runtime_.stage(), Matrix{scale_, 0, 0, scale_, 0, 0}, 0xFFFFFFFF)) {
+    std::cerr << "odelia: cannot take the screenshot " << path << ": " << OffscreenCanvas::budgetFault() << "\n";
+    return false;
+  }
   if (canvas_->savePng(path)) return true;
-  std::cerr << "cannot write the screenshot " << path << "\n";
+  std::cerr << "odelia: cannot write the screenshot " << path << ": " << std::strerror(errno) << "\n";
   return false;
 }
 

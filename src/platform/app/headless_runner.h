@@ -25,6 +25,8 @@ class HeadlessRunner {
   bool run(uint64_t ticks, const std::vector<ScriptAction>& script);
   // The stage as it shows now, at the runner's scale.
   bool screenshot(const std::string& path);
+  // The stage's display tree as text (see describeDisplayTree).
+  bool writeTree(const std::string& path);
 
  private:
   bool perform(const ScriptAction& action);

@@ -17,7 +17,7 @@ namespace {
 using Kind = ScriptAction::Kind;
 
 // What follows an action's word.
-enum class Arguments { None, Target, Key, Zoom, File };
+enum class Arguments { None, Target, Key, Zoom, Picture, File };
 
 struct Syntax {
   std::string_view word;
@@ -38,7 +38,8 @@ constexpr std::array SYNTAXES{
     Syntax{"blur", Kind::Blur, Arguments::None, "blur"},
     Syntax{"focus", Kind::Focus, Arguments::None, "focus"},
     Syntax{"zoom", Kind::Zoom, Arguments::Zoom, "zoom SCALE_X SCALE_Y X Y | zoom SCALE_X SCALE_Y @PATH"},
-    Syntax{"screenshot", Kind::Screenshot, Arguments::File, "screenshot FILE.png"},
+    Syntax{"screenshot", Kind::Screenshot, Arguments::Picture, "screenshot FILE.png"},
+    Syntax{"tree", Kind::Tree, Arguments::File, "tree FILE"},
 };
 
 // A fault in the line being read; parseInputScript adds where it is.
@@ -139,10 +140,13 @@ void readArguments(Words& words, const Syntax& syntax, ScriptAction& action) {
       action.scaleY = scaleFactor(words.take(expected));
       readTarget(words, expected, action);
       break;
-    case Arguments::File:
+    case Arguments::Picture:
       action.file = words.take(expected);
       if (!hasExtension(action.file, ".png"))
         throw LineError{concat({"'", action.file, "' does not end in .png"})};
+      break;
+    case Arguments::File:
+      action.file = words.take(expected);
       break;
   }
   words.expectEnd(syntax);
@@ -160,8 +164,8 @@ class LineReader {
     const Syntax& syntax = syntaxFor(words.take("expected an action after the tick"));
     action.kind = syntax.kind;
     readArguments(words, syntax, action);
-    if (action.tick == 0 && action.kind != Kind::Screenshot) {
-      throw LineError{"tick 0 is before the run and takes only a screenshot; input starts at tick 1"};
+    if (action.tick == 0 && !action.isRecord()) {
+      throw LineError{"tick 0 is before the run and takes only a screenshot or a tree; input starts at tick 1"};
     }
     previousTick_ = action.tick;
     return action;
@@ -175,12 +179,13 @@ class LineReader {
     std::string_view count = words.take(concat({"expected a tick count after '", anchor, "'"}));
     std::optional<std::uint64_t> ticks = parseWholeNumber<std::uint64_t>(count);
     if (!ticks) throw LineError{concat({"'", count, "' is not a tick count (a whole number, 0 or more)"})};
-    if (anchor == "at") return *ticks;
-    if (*ticks > std::numeric_limits<std::uint64_t>::max() - previousTick_) {
-      throw LineError{concat({"'after ", count, "' goes past the last tick"})};
-    }
-    return previousTick_ + *ticks;
+    bool reachable = anchor == "at" ? *ticks <= LAST_TICK : *ticks <= LAST_TICK - previousTick_;
+    if (!reachable) throw LineError{concat({"'", anchor, " ", count, "' goes past the last tick a run can reach"})};
+    return anchor == "at" ? *ticks : previousTick_ + *ticks;
   }
+
+  // A run lasts one tick past its last action, and its length must stay a count of ticks.
+  static constexpr std::uint64_t LAST_TICK = std::numeric_limits<std::uint64_t>::max() - 1;
 
   std::uint64_t previousTick_ = 0;
 };

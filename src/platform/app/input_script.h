@@ -27,7 +27,10 @@ struct ScriptAction {
     Focus,      // the window gains focus
     Zoom,       // one step of a pinch
     Screenshot,
+    Tree,  // the display tree as text
   };
+  // Screenshots and trees record the stage once their tick has run (tick 0: before the first).
+  bool isRecord() const { return kind == Kind::Screenshot || kind == Kind::Tree; }
 
   std::uint64_t tick = 0;
   Kind kind = Kind::Move;
@@ -37,7 +40,7 @@ struct ScriptAction {
   std::string objectPath;
   unsigned keyCode = 0;           // key actions
   double scaleX = 1, scaleY = 1;  // zoom
-  std::string file;               // screenshot
+  std::string file;               // screenshot, tree
   std::size_t line = 0;           // line of the script, for the runner's messages
 
   friend bool operator==(const ScriptAction&, const ScriptAction&) = default;

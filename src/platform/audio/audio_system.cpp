@@ -49,11 +49,17 @@ void AudioSystem::tick() {
   if (!device_) advanceNullDevice();
 }
 
+bool AudioSystem::finishRecording() {
+  bool written = !recorder_ || recorder_->finish();
+  if (!written) Trace::write("audio: the WAV file could not be written in full");
+  recorder_.reset();
+  return written;
+}
+
 void AudioSystem::shutdown() {
   mixer_->removeAll();
   device_.reset();
-  if (recorder_ && !recorder_->finish()) Trace::write("audio: the WAV file could not be written in full");
-  recorder_.reset();
+  finishRecording();
   tickMix_.clear();
   endsInHand_.clear();
 }

@@ -40,6 +40,10 @@ class AudioSystem {
   // cannot be created or a sound card is in use.
   bool recordTo(const std::string& wavPath);
 
+  // Completes the WAV file being recorded and stops recording; false (errno says why) when it
+  // could not be written in full, and then no file is left.
+  bool finishRecording();
+
   void tick();
   // The frames the null device mixed at the last tick, interleaved stereo.
   const std::vector<float>& lastTickMix() const { return tickMix_; }

@@ -24,7 +24,7 @@ std::vector<std::shared_ptr<Sound>> Sound::loadAll(const std::vector<std::string
     if (decoded.pcm) {
       sounds.push_back(std::make_shared<Sound>(Passkey{}, decoded.pcm));
     } else {
-      Trace::write("sound not loaded: " + decoded.error);
+      Trace::notice("sound not loaded, the game plays on without it: " + decoded.error);
       sounds.push_back(nullptr);
     }
   }
@@ -38,7 +38,7 @@ std::shared_ptr<Sound> Sound::fromFrames(const std::vector<float>& interleaved) 
 std::shared_ptr<Sound> Sound::stream(const std::string& path) {
   DecodedSound opened = streamOggVorbis(path);
   if (!opened.pcm) {
-    Trace::write("sound not loaded: " + opened.error);
+    Trace::notice("sound not loaded, the game plays on without it: " + opened.error);
     return nullptr;
   }
   return std::make_shared<Sound>(Passkey{}, opened.pcm);

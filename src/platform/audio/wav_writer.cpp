@@ -20,18 +20,17 @@ void putTag(std::vector<uint8_t>& out, const char (&tag)[5]) { out.insert(out.en
 }  // namespace
 
 std::unique_ptr<WavWriter> WavWriter::create(const std::string& path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return nullptr;
-  std::unique_ptr<WavWriter> writer(new WavWriter(std::move(file)));
-  writer->writeHeader(0);
+  auto file = std::make_unique<TemporaryFile>(path);
+  if (!file->isOpen()) return nullptr;
+  std::unique_ptr<WavWriter> writer(new WavWriter(path, std::move(file)));
+  if (!writer->writeHeader(0, false)) return nullptr;
   return writer;
 }
 
-WavWriter::WavWriter(std::unique_ptr<std::FILE, FileCloser> file) : file_(std::move(file)) {}
+WavWriter::WavWriter(std::string path, std::unique_ptr<TemporaryFile> file)
+    : path_(std::move(path)), file_(std::move(file)) {}
 
-WavWriter::~WavWriter() { finish(); }
-
-void WavWriter::writeHeader(uint32_t dataBytes) {
+bool WavWriter::writeHeader(uint32_t dataBytes, bool rewrite) {
   constexpr uint32_t channels = 2;
   constexpr uint32_t bytesPerSample = 2;
   std::vector<uint8_t> header;
@@ -48,26 +47,26 @@ void WavWriter::writeHeader(uint32_t dataBytes) {
   putLittleEndian(header, 8 * bytesPerSample, 2);
   putTag(header, "data");
   putLittleEndian(header, dataBytes, 4);
-  failed_ = std::fwrite(header.data(), 1, header.size(), file_.get()) != header.size() || failed_;
+  return rewrite ? file_->writeAt(0, header) : file_->writeAll(header);
 }
 
 void WavWriter::write(const float* interleaved, size_t frames) {
-  if (!file_) return;
+  if (!file_ || failed_) return;
   std::vector<uint8_t> bytes;
   bytes.reserve(4 * frames);
   for (size_t i = 0; i < 2 * frames; ++i) {
     long sample = std::clamp(std::lround(interleaved[i] * 32767.0f), -32767L, 32767L);
     putLittleEndian(bytes, static_cast<uint32_t>(sample), 2);
   }
-  failed_ = std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size() || failed_;
+  failed_ = !file_->writeAll(bytes);
   frames_ += frames;
 }
 
 bool WavWriter::finish() {
   if (!file_) return !failed_;
-  std::rewind(file_.get());
-  writeHeader(static_cast<uint32_t>(std::min<uint64_t>(frames_ * 4, UINT32_MAX - 36)));
-  failed_ = std::fclose(file_.release()) != 0 || failed_;
+  uint32_t dataBytes = static_cast<uint32_t>(std::min<uint64_t>(frames_ * 4, UINT32_MAX - 36));
+  failed_ = failed_ || !writeHeader(dataBytes, true) || !file_->finish() || !file_->commitAs(path_);
+  file_.reset();  // removes what was written unless it was put in place
   return !failed_;
 }
 

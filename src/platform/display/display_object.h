@@ -42,6 +42,9 @@ class DisplayObject : public EventDispatcher, public Tweenable {
 
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
+  // The library symbol this object was built from; empty for objects made in code.
+  const std::string& symbolName() const { return symbolName_; }
+  void setSymbolName(std::string symbol) { symbolName_ = std::move(symbol); }
 
   DisplayObjectContainer* parent() const { return parent_; }
   std::shared_ptr<DisplayObjectContainer> parentShared() const;
@@ -148,6 +151,7 @@ class DisplayObject : public EventDispatcher, public Tweenable {
  private:
   friend class DisplayObjectContainer;
   std::string name_;
+  std::string symbolName_;
   DisplayObjectContainer* parent_ = nullptr;
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
   bool visible_ = true;

@@ -47,6 +47,7 @@ DisplayObjectPtr SymbolLibrary::makeObject(const SymbolDef& def) const {
 }
 
 void SymbolLibrary::build(const DisplayObjectPtr& object, const SymbolDef& def) const {
+  object->setSymbolName(def.name);
   if (auto* clip = dynamic_cast<MovieClip*>(object.get())) {
     clip->bindTimeline(&def, shared_from_this());
     clip->buildInitialFrame();

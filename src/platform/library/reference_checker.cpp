@@ -73,29 +73,68 @@ class ReferenceChecker {
   }
 
   // Depth first without recursion, so that a long chain of nested clips cannot exhaust the stack.
+  // Finds cycles, and chains of placements deeper than a picture can be built.
   void checkNoCycleFrom(const SymbolDef& root) {
-    if (finished_.count(&root)) return;
-    struct Step {
-      const SymbolDef* def;
-      std::vector<const SymbolDef*> children;
-      size_t next = 0;
-    };
+    if (depth_.count(&root)) return;
     std::vector<Step> path{{&root, placedSymbols(root)}};
     std::set<const SymbolDef*> onPath{&root};
     while (!path.empty()) {
       Step& step = path.back();
       if (step.next == step.children.size()) {
+        finish(step);
         onPath.erase(step.def);
-        finished_.insert(step.def);
         path.pop_back();
         continue;
       }
       const SymbolDef* child = step.children[step.next++];
       if (onPath.count(child)) throw cycleFault(path, child);
-      if (finished_.count(child)) continue;
+      if (auto known = depth_.find(child); known != depth_.end()) {
+        if (path.size() + known->second.levels > MAX_PLACEMENT_DEPTH) throw depthFault(path, child);
+        continue;
+      }
+      if (path.size() == MAX_PLACEMENT_DEPTH) throw depthFault(path, child);
       onPath.insert(child);
       path.push_back({child, placedSymbols(*child)});
     }
+  }
+
+  struct Step {
+    const SymbolDef* def;
+    std::vector<const SymbolDef*> children;
+    size_t next = 0;
+  };
+  // How many levels of symbols a symbol builds, itself included, and the child on its deepest chain.
+  struct Depth {
+    size_t levels = 1;
+    const SymbolDef* deepest = nullptr;
+  };
+
+  void finish(const Step& step) {
+    Depth depth;
+    for (const SymbolDef* child : step.children) {
+      const Depth& below = depth_.at(child);
+      if (below.levels + 1 > depth.levels) depth = {below.levels + 1, child};
+    }
+    depth_[step.def] = depth;
+  }
+
+  // Names the chain from the first symbol of the path down its deepest placements, shortened in
+  // the middle.
+  AssetError depthFault(const std::vector<Step>& path, const SymbolDef* child) const {
+    std::vector<const SymbolDef*> chain;
+    for (const Step& step : path) chain.push_back(step.def);
+    for (const SymbolDef* next = child; next; next = depth_.count(next) ? depth_.at(next).deepest : nullptr)
+      chain.push_back(next);
+    constexpr size_t SHOWN_AT_EACH_END = 3;
+    std::string names;
+    for (size_t i = 0; i < chain.size(); ++i) {
+      bool shown = i < SHOWN_AT_EACH_END || i + SHOWN_AT_EACH_END >= chain.size();
+      if (shown) names += (i ? " -> " : "") + chain[i]->name;
+      else if (i == SHOWN_AT_EACH_END) names += " -> ...";
+    }
+    const SymbolDef& top = *chain.front();
+    return AssetError(top.sourceFile, top.name,
+                      "places symbols more than " + std::to_string(MAX_PLACEMENT_DEPTH) + " deep: " + names);
   }
 
   template <class Path>
@@ -110,7 +149,7 @@ class ReferenceChecker {
   }
 
   const std::map<std::string, SymbolDef>& symbols_;
-  std::set<const SymbolDef*> finished_;
+  std::map<const SymbolDef*, Depth> depth_;  // the symbols checked so far
 };
 
 }  // namespace

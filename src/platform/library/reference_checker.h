@@ -8,9 +8,13 @@
 
 namespace platform {
 
+// Deeper nesting is no artwork: building, drawing and freeing such a tree would exhaust the stack.
+constexpr size_t MAX_PLACEMENT_DEPTH = 100;
+
 // Throws AssetError naming the first fault: a placed symbol that does not exist, a mask that is
 // no instance beside the one it masks, a linked class the registry does not know, a clip that
-// contains itself.
+// contains itself, a chain of symbols placing one another deeper than MAX_PLACEMENT_DEPTH (the
+// symbol at the top counts as one level).
 void checkReferences(const std::map<std::string, SymbolDef>& symbols);
 
 }  // namespace platform

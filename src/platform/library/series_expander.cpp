@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -110,6 +111,35 @@ struct SeriesSpec {
   }
 };
 
+size_t saturatingAdd(size_t a, size_t b) { return a > SIZE_MAX - b ? SIZE_MAX : a + b; }
+size_t saturatingMultiply(size_t a, size_t b) { return b != 0 && a > SIZE_MAX / b ? SIZE_MAX : a * b; }
+
+// How many times a series runs whatever the variables around it; 0 when that depends on them.
+size_t fixedCount(pugi::xml_node series) {
+  std::map<std::string, std::string> attributes;
+  for (pugi::xml_attribute attribute : series.attributes()) {
+    if (std::string_view(attribute.value()).find("${") != std::string_view::npos) return 0;
+    attributes[attribute.name()] = attribute.value();
+  }
+  try {
+    return static_cast<size_t>(SeriesSpec::read(attributes).count);
+  } catch (const LibraryFault&) {
+    return 0;  // the expansion reports it
+  }
+}
+
+// The fewest nodes a source node expands to (templates counted as none), so that a series sure to
+// go past the limit is refused before any of it is expanded. Deeper than the nesting limit counts
+// as none: the expansion refuses it.
+size_t fewestNodes(pugi::xml_node node, int depth) {
+  if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) return 1;
+  std::string_view name = node.name();
+  if (node.type() != pugi::node_element || name == "stamp" || depth > SeriesExpander::MAX_DEPTH) return 0;
+  size_t inside = 0;
+  for (pugi::xml_node child : node.children()) inside = saturatingAdd(inside, fewestNodes(child, depth + 1));
+  return name == "series" ? saturatingMultiply(fixedCount(node), inside) : saturatingAdd(1, inside);
+}
+
 }  // namespace
 
 TemplateDef readTemplate(pugi::xml_node element, const std::string& file,
@@ -175,6 +205,9 @@ void SeriesExpander::expandSeries(pugi::xml_node series, pugi::xml_node target, 
     attributes[attribute.name()] = substituted(attribute.value(), variables);
   }
   SeriesSpec spec = SeriesSpec::read(attributes);
+  size_t fewestEach = 0;
+  for (pugi::xml_node child : series.children()) fewestEach = saturatingAdd(fewestEach, fewestNodes(child, depth + 1));
+  if (saturatingAdd(nodes_, saturatingMultiply(static_cast<size_t>(spec.count), fewestEach)) > MAX_NODES) overspent();
   for (long long index = 0; index < spec.count; ++index) {
     expandChildren(series, target, spec.variablesAt(index, variables), depth);
   }
@@ -231,10 +264,12 @@ std::string SeriesExpander::substituted(const char* text, const Variables& varia
 void SeriesExpander::spend(size_t bytes) {
   ++nodes_;
   bytes_ += bytes;
-  if (nodes_ > MAX_NODES || bytes_ > MAX_BYTES) {
-    throw LibraryFault("series and templates expand to more than " + std::to_string(MAX_NODES) + " nodes or " +
-                       std::to_string(MAX_BYTES >> 20) + " MiB");
-  }
+  if (nodes_ > MAX_NODES || bytes_ > MAX_BYTES) overspent();
+}
+
+void SeriesExpander::overspent() {
+  throw LibraryFault("series and templates expand to more than " + std::to_string(MAX_NODES) + " nodes or " +
+                     std::to_string(MAX_BYTES >> 20) + " MiB");
 }
 
 }  // namespace platform

@@ -51,6 +51,7 @@ class SeriesExpander {
   void copyElement(pugi::xml_node source, pugi::xml_node target, const Variables& variables, int depth);
   std::string substituted(const char* text, const Variables& variables);
   void spend(size_t bytes);
+  [[noreturn]] static void overspent();
 
   const Templates& templates_;
   std::vector<std::string> stamping_;  // templates being filled in, outermost first

@@ -13,71 +13,66 @@
 
 namespace platform {
 
+TemporaryFile::TemporaryFile(const std::filesystem::path& target) {
+  std::string stem = (target.parent_path() / (".odelia-" + std::to_string(::getpid()))).string();
+  for (int attempt = 0; attempt < ATTEMPTS && fd_ < 0; ++attempt) {
+    std::string name = stem + "-" + std::to_string(attempt) + ".part";
+    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) path_ = name;
+    else if (errno != EEXIST) return;
+  }
+}
+
+TemporaryFile::~TemporaryFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!committed_ && !path_.empty()) ::unlink(path_.c_str());
+}
+
+bool TemporaryFile::writeAll(std::span<const uint8_t> bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes = bytes.subspan(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+bool TemporaryFile::writeAt(uint64_t offset, std::span<const uint8_t> bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes = bytes.subspan(static_cast<size_t>(written));
+    offset += static_cast<uint64_t>(written);
+  }
+  return true;
+}
+
+bool TemporaryFile::finish() {
+  if (::fsync(fd_) != 0) return false;
+  int fd = fd_;
+  fd_ = -1;
+  return ::close(fd) == 0;
+}
+
+bool TemporaryFile::commitAs(const std::filesystem::path& target) {
+  if (::rename(path_.c_str(), target.c_str()) != 0) return false;
+  committed_ = true;
+  return true;
+}
+
+bool TemporaryFile::commitAsNew(const std::filesystem::path& target) {
+  if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    // A file system without the no-replace rename: a hard link fails the same way on a taken name.
+    if (errno != EINVAL || ::link(path_.c_str(), target.c_str()) != 0) return false;
+    ::unlink(path_.c_str());
+  }
+  committed_ = true;
+  return true;
+}
+
 namespace {
-
-// A descriptor closed on scope exit; the temporary file is removed unless it was committed.
-class TemporaryFile {
- public:
-  // A new hidden name beside the target, of a length that does not depend on the target's;
-  // created with the usual permissions (the umask applies).
-  explicit TemporaryFile(const std::filesystem::path& target) {
-    std::string stem = (target.parent_path() / (".odelia-" + std::to_string(::getpid()))).string();
-    for (int attempt = 0; attempt < ATTEMPTS && fd_ < 0; ++attempt) {
-      std::string name = stem + "-" + std::to_string(attempt) + ".part";
-      fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ >= 0) path_ = name;
-      else if (errno != EEXIST) return;
-    }
-  }
-  ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!committed_ && !path_.empty()) ::unlink(path_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  bool isOpen() const { return fd_ >= 0; }
-
-  bool writeAll(std::span<const uint8_t> bytes) {
-    while (!bytes.empty()) {
-      ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) return false;
-      bytes = bytes.subspan(static_cast<size_t>(written));
-    }
-    return true;
-  }
-
-  // Flushes to disk and closes.
-  bool finish() {
-    if (::fsync(fd_) != 0) return false;
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-  // Renames over the target, once finished.
-  bool commitAs(const std::filesystem::path& target) {
-    if (::rename(path_.c_str(), target.c_str()) != 0) return false;
-    committed_ = true;
-    return true;
-  }
-  // Renames to the target only while no file has that name; errno is EEXIST when one has.
-  bool commitAsNew(const std::filesystem::path& target) {
-    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-      // A file system without the no-replace rename: a hard link fails the same way on a taken name.
-      if (errno != EINVAL || ::link(path_.c_str(), target.c_str()) != 0) return false;
-      ::unlink(path_.c_str());
-    }
-    committed_ = true;
-    return true;
-  }
-
- private:
-  static constexpr int ATTEMPTS = 100;
-  int fd_ = -1;
-  std::string path_;
-  bool committed_ = false;
-};
 
 // "name-N.ext" beside "name.ext".
 std::filesystem::path numbered(const std::filesystem::path& path, int number) {

@@ -53,6 +53,8 @@ Compositor::Compositor(SDL_Renderer* renderer, size_t cacheBytes)
 
 void Compositor::draw(const DisplayObject& root, const Matrix& stageToPixels) {
   ++frame_;
+  rasterBytesThisDraw_ = 0;
+  overBudget_ = false;
   pixelsPerUnit_ = std::sqrt(std::abs(stageToPixels.determinant()));
   SDL_Rect viewport;
   SDL_RenderGetViewport(renderer_, &viewport);
@@ -227,6 +229,7 @@ Compositor::Slot& Compositor::slotFor(const DisplayObject& object) {
 RasterPtr Compositor::graphicRaster(const Graphic& graphic, const RasterGeometry& geometry) {
   RasterKey key{graphic.cacheKey(), geometry.form()};
   if (RasterPtr found = cache_.find(key)) return found;
+  if (!charge(size_t(geometry.width) * size_t(geometry.height) * 4)) return std::make_shared<Raster>();
   RasterImage image = rasterizeGraphic(graphic, geometry);
   RasterPtr raster = upload(image.pixels, image.pixelsToLocal, true);
   raster->lastUsed = frame_;
@@ -237,8 +240,19 @@ RasterPtr Compositor::graphicRaster(const Graphic& graphic, const RasterGeometry
 
 RasterPtr Compositor::paintedRaster(const DisplayObject& object, const Matrix& basis) {
   RasterImage image = ScenePainter(pixelsPerUnit_).rasterize(object, basis);
+  if (!charge(size_t(image.pixels.width()) * size_t(image.pixels.height()) * 4)) return std::make_shared<Raster>();
   ++rastersMade_;
   return upload(image.pixels, image.pixelsToLocal, true);
+}
+
+bool Compositor::charge(size_t bytes) {
+  // What was charged always fits, so the room left never underflows.
+  if (!overBudget_ && bytes <= rasterBudget_ - rasterBytesThisDraw_) {
+    rasterBytesThisDraw_ += bytes;
+    return true;
+  }
+  overBudget_ = true;
+  return false;
 }
 
 RasterPtr Compositor::upload(const BitmapData& picture, const Matrix& pixelsToLocal, bool smooth) {

@@ -43,6 +43,12 @@ class Compositor {
   // Coordinates are the renderer's viewport's; the clip rectangle is left unset.
   void draw(const DisplayObject& root, const Matrix& stageToPixels);
 
+  // Bounds the bytes of the rasters one draw makes (none by default). A draw that would go past
+  // it makes no further rasters and is marked over budget.
+  void setRasterBudget(size_t bytes) { rasterBudget_ = bytes; }
+  bool overBudget() const { return overBudget_; }
+  size_t rasterBytesLastDraw() const { return rasterBytesThisDraw_; }
+
   // Pictures rasterised so far (graphics and subtrees; uploads of bitmaps do not count).
   uint64_t rastersMade() const { return rastersMade_; }
   const render::RasterCache& cache() const { return cache_; }
@@ -99,6 +105,8 @@ class Compositor {
   render::RasterPtr paintedRaster(const DisplayObject& object, const Matrix& basis);
   render::RasterPtr upload(const BitmapData& picture, const Matrix& pixelsToLocal, bool smooth);
   uint64_t subtreeSignature(const DisplayObject& object) const;
+  // Counts a raster against the budget; false when it does not fit.
+  bool charge(size_t bytes);
 
   SDL_Renderer* renderer_;
   render::QuadDrawer quads_;
@@ -112,6 +120,9 @@ class Compositor {
   std::optional<SDL_Rect> clip_;
   uint64_t rastersMade_ = 0;
   bool reportedDrawFault_ = false;
+  size_t rasterBudget_ = SIZE_MAX;
+  size_t rasterBytesThisDraw_ = 0;
+  bool overBudget_ = false;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "platform/context.h"
+#include "platform/trace.h"
 
 #include <memory>
 #include <vector>
@@ -47,6 +48,7 @@ std::string firstInstalled(const std::string& family) {
   if (it != alternatives().end())
     for (const std::string& other : it->second)
       if (isInstalled(other)) return other;
+  Trace::notice("font '" + family + "' is not installed; its texts show in another font");
   return family;
 }
 

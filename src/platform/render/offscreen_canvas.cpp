@@ -1,6 +1,8 @@
 #include "platform/render/offscreen_canvas.h"
 
 #include <cstring>
+#include <iomanip>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/render/color.h"
@@ -19,13 +21,42 @@ struct OffscreenCanvas::Parts {
   bool opaque = true;  // the last background was opaque, so is the picture
 };
 
+namespace {
+
+constexpr size_t MEGABYTE = size_t(1) << 20;
+
+size_t pictureBytes(int width, int height) { return size_t(std::max(width, 1)) * size_t(std::max(height, 1)) * 4; }
+
+std::string budgetText() {
+  return "the " + std::to_string(OffscreenCanvas::PICTURE_BUDGET_BYTES / MEGABYTE) + " MB a picture may take";
+}
+
+}  // namespace
+
+std::string OffscreenCanvas::budgetFault() { return "drawing it would take more than " + budgetText(); }
+
+std::optional<std::string> OffscreenCanvas::sizeFault(double width, double height) {
+  double bytes = std::max(width, 1.0) * std::max(height, 1.0) * 4;
+  if (bytes <= double(PICTURE_BUDGET_BYTES)) return std::nullopt;
+  std::ostringstream fault;
+  fault << std::fixed << std::setprecision(0) << "a picture of " << width << " x " << height << " pixels would take "
+        << bytes / MEGABYTE << " MB, more than " << budgetText();
+  return fault.str();
+}
+
 OffscreenCanvas::OffscreenCanvas(int width, int height) : parts_(std::make_unique<Parts>()) {
+  if (std::optional<std::string> fault = sizeFault(width, height)) throw std::runtime_error(*fault);
   parts_->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
                                                        SDL_PIXELFORMAT_ARGB8888));
   if (!parts_->surface) throw std::runtime_error(std::string("offscreen canvas: no surface: ") + SDL_GetError());
   parts_->renderer.reset(SDL_CreateSoftwareRenderer(parts_->surface.get()));
   if (!parts_->renderer) throw std::runtime_error(std::string("offscreen canvas: no renderer: ") + SDL_GetError());
+  makeCompositor();
+}
+
+void OffscreenCanvas::makeCompositor() {
   parts_->compositor = std::make_unique<Compositor>(parts_->renderer.get());
+  parts_->compositor->setRasterBudget(PICTURE_BUDGET_BYTES - pictureBytes(width(), height()));
 }
 
 OffscreenCanvas::~OffscreenCanvas() = default;
@@ -33,7 +64,7 @@ OffscreenCanvas::~OffscreenCanvas() = default;
 int OffscreenCanvas::width() const { return parts_->surface->w; }
 int OffscreenCanvas::height() const { return parts_->surface->h; }
 
-void OffscreenCanvas::render(const DisplayObject& root, const Matrix& stageToPixels, uint32_t background) {
+bool OffscreenCanvas::render(const DisplayObject& root, const Matrix& stageToPixels, uint32_t background) {
   // The surface holds premultiplied colour: blending straight texels over it with the ordinary
   // mode computes exactly premultiplied "over".
   uint32_t fill = render::premultiply(background);
@@ -44,6 +75,10 @@ void OffscreenCanvas::render(const DisplayObject& root, const Matrix& stageToPix
   SDL_RenderClear(renderer);
   parts_->compositor->draw(root, stageToPixels);
   SDL_RenderPresent(renderer);
+  if (!parts_->compositor->overBudget()) return true;
+  // Its rasters stand for what it could not make: the next render starts afresh.
+  makeCompositor();
+  return false;
 }
 
 BitmapData OffscreenCanvas::pixels() const {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/display/display_object.h"
@@ -15,7 +16,11 @@ class Compositor;
 
 class OffscreenCanvas {
  public:
-  // Throws std::runtime_error when the surface or renderer cannot be made.
+  // What one picture may take in memory, its own pixels and the rasters drawn into it together.
+  static constexpr size_t PICTURE_BUDGET_BYTES = size_t(1) << 30;
+
+  // Throws std::runtime_error when the surface or renderer cannot be made, or when the picture
+  // alone would take more than the budget.
   OffscreenCanvas(int width, int height);
   ~OffscreenCanvas();
   OffscreenCanvas(const OffscreenCanvas&) = delete;
@@ -25,14 +30,20 @@ class OffscreenCanvas {
   int height() const;
   // Fills with the background (0xAARRGGBB, straight alpha), then draws the display list as the
   // compositor does (the root in its own coordinates, mapped to pixels by `stageToPixels`).
-  void render(const DisplayObject& root, const Matrix& stageToPixels, uint32_t background = 0xFFFFFFFF);
+  // False when drawing would take more than the budget: the picture is then incomplete.
+  bool render(const DisplayObject& root, const Matrix& stageToPixels, uint32_t background = 0xFFFFFFFF);
   // The last picture, premultiplied (opaque when the background was).
   BitmapData pixels() const;
   bool savePng(const std::string& path) const;
   // The compositor behind the canvas (its cache figures, for tests and benchmarks).
   const Compositor& compositor() const;
+  // What is wrong with a picture of this size, when it would alone take more than the budget.
+  static std::optional<std::string> sizeFault(double width, double height);
+  // The fault of a render that went past the budget, for messages.
+  static std::string budgetFault();
 
  private:
+  void makeCompositor();
   struct Parts;
   std::unique_ptr<Parts> parts_;
 };

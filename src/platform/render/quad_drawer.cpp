@@ -105,16 +105,19 @@ bool QuadDrawer::drawTriangles(SDL_Texture* texture, int width, int height, cons
 
 bool QuadDrawer::copy(SDL_Texture* texture, int width, int height, const Matrix& toScreen, const Rect& visible) const {
   CopyForm form = *copyFormOf(toScreen);
-  if (toScreen.a > 0 && toScreen.d > 0 && std::abs(toScreen.b) < TOLERANCE && std::abs(toScreen.c) < TOLERANCE) {
-    Point topLeft = toScreen.apply({0, 0}), bottomRight = toScreen.apply({double(width), double(height)});
-    SDL_FRect target{float(topLeft.x), float(topLeft.y), float(bottomRight.x) - float(topLeft.x),
-                     float(bottomRight.y) - float(topLeft.y)};
-    return SDL_RenderCopyF(renderer_, texture, nullptr, &target) == 0;
-  }
-  // The renderer stretches and turns a copy of the whole source rectangle, so it is given only
-  // the texels that show. It keeps the target rectangle in whole pixels: rounded here, not cut.
+  // The renderer stretches (and turns) a copy of the whole source rectangle, as large as its
+  // target, so it is given only the texels that show: a raster blown up far past the screen
+  // would otherwise take gigabytes.
   SDL_Rect source = texelsShown(width, height, toScreen, visible);
   if (source.w == 0 || source.h == 0) return true;
+  if (toScreen.a > 0 && toScreen.d > 0 && std::abs(toScreen.b) < TOLERANCE && std::abs(toScreen.c) < TOLERANCE) {
+    Point topLeft = toScreen.apply({double(source.x), double(source.y)});
+    Point bottomRight = toScreen.apply({double(source.x + source.w), double(source.y + source.h)});
+    SDL_FRect target{float(topLeft.x), float(topLeft.y), float(bottomRight.x) - float(topLeft.x),
+                     float(bottomRight.y) - float(topLeft.y)};
+    return SDL_RenderCopyF(renderer_, texture, &source, &target) == 0;
+  }
+  // Turned, the renderer keeps the target rectangle in whole pixels: rounded here, not cut.
   Point centre = toScreen.apply({source.x + source.w / 2.0, source.y + source.h / 2.0});
   // SDL 2.26 puts a mirrored copy turned other than by quarter turns one pixel too far along
   // its turned x axis.

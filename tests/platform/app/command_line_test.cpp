@@ -40,13 +40,14 @@ TEST(CommandLine, AcceptsEveryOptionWithItsValue) {
          c.ticks = 0;
        }},
       {{"--headless", "--ticks", "900", "--input", "journey.txt", "--screenshot", "end.png", "--audio-out",
-        "mix.WAV"},
+        "mix.WAV", "--tree", "end.txt"},
        [](CommandLine& c) {
          c.headless = true;
          c.ticks = 900;
          c.input = "journey.txt";
          c.screenshot = "end.png";
          c.audioOut = "mix.WAV";
+         c.tree = "end.txt";
        }},
       {{"--render-symbol", "Title", "--frame", "3", "--out", "title.png", "--scale", "2", "--library",
         "a.xml"},
@@ -62,8 +63,9 @@ TEST(CommandLine, AcceptsEveryOptionWithItsValue) {
          c.contactSheet = "sheets";
          c.scale = 0.25;
        }},
-      {{"--screenshot", "big.png", "--scale=8"},
+      {{"--headless", "--screenshot", "big.png", "--scale=8"},
        [](CommandLine& c) {
+         c.headless = true;
          c.screenshot = "big.png";
          c.scale = 8;
        }},
@@ -107,6 +109,10 @@ TEST(CommandLine, RejectsBadArgumentsNamingTheOption) {
       {{"--frame", "2"}, "--render-symbol"},
       {{"--render-symbol", "X", "--out", "x.png", "--contact-sheet", "d"}, "--contact-sheet"},
       {{"--audio-out", "mix.wav"}, "--headless"},
+      // What only a headless run does is refused without one, not ignored.
+      {{"--input", "script.txt"}, "--headless"},
+      {{"--screenshot", "shot.png"}, "--headless"},
+      {{"--tree", "tree.txt"}, "--headless"},
   };
   for (const BadCase& bad : cases) {
     Parsed<CommandLine> parsed = parse(bad.arguments);
@@ -131,6 +137,7 @@ TEST(CommandLine, HelpGivesEveryOptionALine) {
                              "--screenshot FILE.png",
                              "--input FILE",
                              "--audio-out FILE.wav",
+                             "--tree FILE",
                              "--render-symbol NAME",
                              "--frame N",
                              "--out FILE.png",

@@ -56,7 +56,8 @@ TEST(InputScript, ParsesEveryAction) {
       "at 42 focus\n"
       "at 50 zoom 1.5 0.5 400 300\n"
       "at 51 zoom 2 2 @wardrobe/body\n"
-      "at 60 screenshot shots/title.png";
+      "at 60 screenshot shots/title.png\n"
+      "at 0 tree trees/start.txt";
   Parsed<std::vector<ScriptAction>> parsed = parseInputScript(text, "journey.txt");
   ASSERT_TRUE(parsed.ok()) << parsed.error();
 
@@ -67,7 +68,10 @@ TEST(InputScript, ParsesEveryAction) {
   zoomOnObject.scaleX = zoomOnObject.scaleY = 2;
   ScriptAction screenshot = action(15, 60, Kind::Screenshot);
   screenshot.file = "shots/title.png";
+  ScriptAction tree = action(16, 0, Kind::Tree);
+  tree.file = "trees/start.txt";
   const std::vector<ScriptAction> expected{
+      tree,
       at(3, 10, Kind::Move, {400, 300}),
       at(4, 12, Kind::Press, {400.5, -3}),
       on(5, 13, Kind::Release, "play_button"),
@@ -123,6 +127,7 @@ TEST(InputScript, RejectsBadLinesNamingTheLineAndTheFault) {
       {"at -1 move 1 2", "'-1'"},
       {"at 1.5 move 1 2", "'1.5'"},
       {"after 18446744073709551615 leave", "after 18446744073709551615"},
+      {"at 18446744073709551615 leave", "at 18446744073709551615"},
       {"at 0 move 1 2", "tick 0"},
       {"at 0 key A", "tick 0"},
       {"at 1", "action"},
@@ -146,6 +151,7 @@ TEST(InputScript, RejectsBadLinesNamingTheLineAndTheFault) {
       {"at 1 zoom 1 1 2", "zoom SCALE_X"},
       {"at 1 screenshot", "screenshot FILE.png"},
       {"at 1 screenshot shot.jpg", "'shot.jpg'"},
+      {"at 1 tree", "tree FILE"},
   };
   for (const BadLine& bad : cases) {
     Parsed<std::vector<ScriptAction>> parsed =

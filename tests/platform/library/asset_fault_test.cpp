@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "library_files.h"
+#include "platform/library/reference_checker.h"
 #include "platform/library/symbol_library.h"
 
 namespace platform {
@@ -28,6 +29,15 @@ std::string nested(const std::string& element, int depth) {
   std::string text;
   for (int i = 0; i < depth; ++i) text += "<" + element + ">";
   for (int i = 0; i < depth; ++i) text += "</" + element + ">";
+  return text;
+}
+// Clips PREFIX0, PREFIX1, ... (two digits up to 100 clips, so that they sort in order) each
+// placing the next, the last placing `last`.
+std::string chain(const std::string& prefix, int count, const std::string& last) {
+  std::string text;
+  auto name = [&](int i) { return prefix + (i < 10 && count > 10 && count <= 100 ? "0" : "") + std::to_string(i); };
+  for (int i = 0; i < count; ++i)
+    text += clip(name(i), "<layer><place symbol='" + (i + 1 < count ? name(i + 1) : last) + "'/></layer>");
   return text;
 }
 std::string place(const std::string& attributes) {
@@ -122,6 +132,10 @@ const BadInput BAD_INPUTS[] = {
      "C7", "layer 'layer1': unknown attribute 'x' on <layer>"},
     {"expansion without end", "<series count='10000'><series count='10000'><a/></series></series>", "",
      "expand to more than"},
+    // Refused before any of it is expanded: the first pass would reach the unknown template.
+    {"expansion sure to go past the limit",
+     "<series count='10000'><series count='10000'><a/></series><stamp template='Nowhere'/></series>", "",
+     "expand to more than"},
     {"elements nested deeply", "<shape name='Deep'><svg viewBox='0 0 1 1'>" + nested("g", 300) + "</svg></shape>",
      "Deep", "elements nested more than 200 deep"},
     {"unknown placed symbol", clip("Scene", "<layer><place symbol='Ghost' name='g'/></layer>"), "Scene",
@@ -140,6 +154,11 @@ const BadInput BAD_INPUTS[] = {
      clip("A", "<layer><place symbol='B'/></layer>") +
          clip("B", "<layer><key frame='3'><place symbol='A'/></key></layer>"),
      "A", "the clip contains itself: A -> B -> A", true},
+    {"placements nested deeply", chain("C", 20000, "Dot") + dot(), "C0",
+     "places symbols more than 100 deep: C0 -> C1 -> C2 -> ... -> C98 -> C99 -> C100", true},
+    // P00 is checked first and is deep enough alone; R00 goes past the limit through it.
+    {"placements nested deeply through a symbol checked before", chain("P", 60, "Dot") + chain("R", 50, "P00") + dot(),
+     "R00", "places symbols more than 100 deep: R00 -> R01 -> R02 -> ... -> P58 -> P59 -> Dot", true},
 };
 
 class AssetFault : public LibraryFiles, public ::testing::WithParamInterface<BadInput> {};
@@ -170,6 +189,14 @@ INSTANTIATE_TEST_SUITE_P(BadInputs, AssetFault, ::testing::ValuesIn(BAD_INPUTS),
                            for (char c : std::string(info.param.what)) name += std::isalnum(c) ? c : '_';
                            return name;
                          });
+
+TEST(PlacementDepth, AChainAsDeepAsTheLimitIsArtwork) {
+  SymbolLibrary library;
+  library.loadText("<library>" + chain("C", MAX_PLACEMENT_DEPTH - 1, "Dot") + dot() + "</library>", FILE_NAME);
+  EXPECT_NO_THROW(library.validate());
+  library.loadText("<library>" + clip("Top", "<layer><place symbol='C00'/></layer>") + "</library>", FILE_NAME);
+  EXPECT_THROW(library.validate(), AssetError);
+}
 
 TEST_F(LibraryFiles, MissingFileNamesIt) {
   SymbolLibrary library;
