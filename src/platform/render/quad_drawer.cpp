@@ -106,10 +106,19 @@ bool QuadDrawer::drawTriangles(SDL_Texture* texture, int width, int height, cons
 bool QuadDrawer::copy(SDL_Texture* texture, int width, int height, const Matrix& toScreen, const Rect& visible) const {
   CopyForm form = *copyFormOf(toScreen);
   if (toScreen.a > 0 && toScreen.d > 0 && std::abs(toScreen.b) < TOLERANCE && std::abs(toScreen.c) < TOLERANCE) {
-    Point topLeft = toScreen.apply({0, 0}), bottomRight = toScreen.apply({double(width), double(height)});
+    SDL_Rect source{0, 0, width, height};
+    // The renderer stretches a copy that reaches past the visible area through a picture of its
+    // whole stretched size: such a copy is given only the texels that show.
+    Rect placed = toScreen.mapRect({0, 0, double(width), double(height)});
+    bool within = placed.left() >= visible.left() && placed.top() >= visible.top() &&
+                  placed.right() <= visible.right() && placed.bottom() <= visible.bottom();
+    if (!within && (form.scaleX != 1 || form.scaleY != 1)) source = texelsShown(width, height, toScreen, visible);
+    if (source.w == 0 || source.h == 0) return true;
+    Point topLeft = toScreen.apply({double(source.x), double(source.y)});
+    Point bottomRight = toScreen.apply({double(source.x + source.w), double(source.y + source.h)});
     SDL_FRect target{float(topLeft.x), float(topLeft.y), float(bottomRight.x) - float(topLeft.x),
                      float(bottomRight.y) - float(topLeft.y)};
-    return SDL_RenderCopyF(renderer_, texture, nullptr, &target) == 0;
+    return SDL_RenderCopyF(renderer_, texture, &source, &target) == 0;
   }
   // The renderer stretches and turns a copy of the whole source rectangle, so it is given only
   // the texels that show. It keeps the target rectangle in whole pixels: rounded here, not cut.
