@@ -3,7 +3,8 @@
 // (two triangles, the full affine transform of its corners, alpha in the vertex colour) drawn
 // from a raster of its content at its on-screen scale. Objects with glow filters, masks or
 // cache-as-bitmap are drawn from one raster of their whole subtree. Rectangular masks that
-// stay upright clip directly instead.
+// stay upright clip directly instead. Art far larger than the screen (zoomed in from afar) is
+// rasterised only around the part that shows.
 //
 // SDL's software renderer resamples turned quads, which softens or stair-steps rotated art. On
 // it, a rotated or skewed object that has come to rest is rasterised as it lies on screen and
