@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -193,6 +195,42 @@ void BM_FirstFrameSoftware(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FirstFrameSoftware)->Unit(benchmark::kMillisecond);
+
+// A lace frame round the whole screen, registered at its centre.
+std::string laceFrameSvg() {
+  std::string dots;
+  for (int k = 0; k < 25; ++k)
+    dots += "<circle cx=\"" + std::to_string(k * 28 - 336) + "\" cy=\"-276\" r=\"9\"/><circle cx=\"" +
+            std::to_string(k * 28 - 336) + "\" cy=\"276\" r=\"9\"/>";
+  return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-402 -302 804 604">
+    <path d="M -400 -300 L 400 -300 L 400 300 L -400 300 Z M -376 -276 L 376 -276 L 376 276 L -376 276 Z"
+          fill="#FFF8EE" fill-rule="evenodd"/>
+    <g fill="#FFF8EE" stroke="#D9BFA8" stroke-width="2">)svg" + dots + "</g></svg>";
+}
+
+// The frame zooms in from three times its size over a second, then rests while its raster
+// settles: the worst tick of the zoom is what a player would see as a stutter.
+void BM_ZoomFromAfarSoftware(benchmark::State& state) {
+  auto root = std::make_shared<Sprite>();
+  root->addChild(std::make_shared<Shape>(makeSvgGraphic(backdropSvg(), "backdrop")));
+  auto frame = std::make_shared<Shape>(makeSvgGraphic(laceFrameSvg(), "lace"));
+  frame->setPosition({400, 300});
+  root->addChild(frame);
+  constexpr int ZOOM_TICKS = 30, REST_TICKS = 5;
+  double worst = 0;
+  for (auto _ : state) {
+    OffscreenCanvas canvas(800, 600);
+    for (int tick = 0; tick <= ZOOM_TICKS + REST_TICKS; ++tick) {
+      double done = std::min(1.0, double(tick) / ZOOM_TICKS);
+      frame->setScale(3 - 2 * (1 - (1 - done) * (1 - done)));
+      auto started = std::chrono::steady_clock::now();
+      canvas.render(*root, {});
+      worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    }
+  }
+  state.counters["worst tick ms"] = worst;
+}
+BENCHMARK(BM_ZoomFromAfarSoftware)->Unit(benchmark::kMillisecond);
 
 void BM_RasterizeSvgShape(benchmark::State& state) {
   GraphicPtr flower = makeSvgGraphic(flowerSvg("#E8739E"), "flower");

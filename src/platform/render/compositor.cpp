@@ -45,6 +45,13 @@ uint64_t mixDependencies(uint64_t seed, const DisplayObject& object) {
   return seed;
 }
 
+// The outer rectangle holds the inner one, give or take rounding.
+bool holds(const Rect& outer, const Rect& inner) {
+  constexpr double SLACK = 1e-6;
+  return inner.left() >= outer.left() - SLACK && inner.top() >= outer.top() - SLACK &&
+         inner.right() <= outer.right() + SLACK && inner.bottom() <= outer.bottom() + SLACK;
+}
+
 }  // namespace
 
 Compositor::Compositor(SDL_Renderer* renderer, size_t cacheBytes)
@@ -102,7 +109,7 @@ void Compositor::drawGraphic(const DisplayObject& object, const GraphicPtr& grap
     slot.forgetRasters();
   }
   auto make = [&](const RasterGeometry& geometry) { return graphicRaster(*graphic, geometry); };
-  drawRaster(*rasterFor(slot, bounds, toPixels, make), toPixels, alpha);
+  drawRaster(*rasterFor(slot, bounds, toPixels, make, true), toPixels, alpha);
 }
 
 void Compositor::drawBitmap(const DisplayObject& object, const BitmapDataPtr& data, bool smooth,
@@ -153,10 +160,28 @@ void Compositor::drawRaster(Raster& raster, const Matrix& toPixels, double alpha
   }
 }
 
-Raster* Compositor::rasterFor(Slot& slot, const Rect& bounds, const Matrix& toPixels, const RasterMaker& make) {
+Raster* Compositor::rasterFor(Slot& slot, const Rect& bounds, const Matrix& toPixels, const RasterMaker& make,
+                              bool mayCut) {
   if (Raster* baked = bakedRasterFor(slot, bounds, toPixels, make)) return baked;
-  slot.upright.follow(RasterGeometry::cover(bounds, scaleOf(toPixels)), make);
+  Rect area = mayCut ? areaToRaster(bounds, toPixels) : bounds;
+  // A cut raster is redone at once when what shows now reaches beyond it.
+  bool stale = mayCut && slot.upright.area != bounds && !holds(slot.upright.area, shownArea(bounds, toPixels));
+  slot.upright.follow(RasterGeometry::cover(area, scaleOf(toPixels)), area, make, false, stale);
   return slot.upright.raster.get();
+}
+
+Rect Compositor::areaToRaster(const Rect& bounds, const Matrix& toPixels) const {
+  RasterGeometry whole = RasterGeometry::cover(bounds, scaleOf(toPixels));
+  if (whole.width <= CUT_BEYOND_SCREENS * visibleArea_.width && whole.height <= CUT_BEYOND_SCREENS * visibleArea_.height)
+    return bounds;
+  double marginX = CUT_MARGIN * visibleArea_.width, marginY = CUT_MARGIN * visibleArea_.height;
+  Rect around{visibleArea_.x - marginX, visibleArea_.y - marginY, visibleArea_.width + 2 * marginX,
+              visibleArea_.height + 2 * marginY};
+  return bounds.intersected(toPixels.inverted().mapRect(around));
+}
+
+Rect Compositor::shownArea(const Rect& bounds, const Matrix& toPixels) const {
+  return bounds.intersected(toPixels.inverted().mapRect(visibleArea_));
 }
 
 Raster* Compositor::bakedRasterFor(Slot& slot, const Rect& bounds, const Matrix& toPixels, const RasterMaker& make) {
@@ -172,14 +197,16 @@ Raster* Compositor::bakedRasterFor(Slot& slot, const Rect& bounds, const Matrix&
   // Baked at once when the object holds still with nothing else to show (first seen, or its
   // content just changed): a single picture of it looks right. Otherwise the upright raster
   // is shown until the turn settles.
-  slot.baked.follow(wanted, make, turning || slot.upright.raster);
+  slot.baked.follow(wanted, bounds, make, turning || slot.upright.raster);
   return slot.baked.policy.shows(wanted.form()) ? slot.baked.raster.get() : nullptr;
 }
 
-void Compositor::Picture::follow(const RasterGeometry& wanted, const RasterMaker& make, bool canWait) {
+void Compositor::Picture::follow(const RasterGeometry& wanted, const Rect& wantedArea, const RasterMaker& make,
+                                 bool canWait, bool stale) {
   RasterForm form = wanted.form();
-  if (!policy.shouldRedo(form, canWait)) return;
+  if (!policy.shouldRedo(form, canWait) && !stale) return;
   raster = make(wanted);
+  area = wantedArea;
   policy.adopt(form);
 }
 
@@ -227,13 +254,17 @@ Compositor::Slot& Compositor::slotFor(const DisplayObject& object) {
 }
 
 RasterPtr Compositor::graphicRaster(const Graphic& graphic, const RasterGeometry& geometry) {
+  // Only pictures of the whole graphic are shared: a part cut to the screen is its object's own.
+  RasterGeometry whole = RasterGeometry::cover(graphic.bounds(true), geometry.basis);
+  bool shared = whole.left == geometry.left && whole.top == geometry.top && whole.width == geometry.width &&
+                whole.height == geometry.height;
   RasterKey key{graphic.cacheKey(), geometry.form()};
-  if (RasterPtr found = cache_.find(key)) return found;
+  if (RasterPtr found = shared ? cache_.find(key) : nullptr) return found;
   if (!charge(size_t(geometry.width) * size_t(geometry.height) * 4)) return std::make_shared<Raster>();
   RasterImage image = rasterizeGraphic(graphic, geometry);
   RasterPtr raster = upload(image.pixels, image.pixelsToLocal, true);
   raster->lastUsed = frame_;
-  cache_.insert(std::move(key), raster);
+  if (shared) cache_.insert(std::move(key), raster);
   ++rastersMade_;
   return raster;
 }

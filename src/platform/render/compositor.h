@@ -3,7 +3,8 @@
 // (two triangles, the full affine transform of its corners, alpha in the vertex colour) drawn
 // from a raster of its content at its on-screen scale. Objects with glow filters, masks or
 // cache-as-bitmap are drawn from one raster of their whole subtree. Rectangular masks that
-// stay upright clip directly instead.
+// stay upright clip directly instead. Art far larger than the screen (zoomed in from afar) is
+// rasterised only around the part that shows.
 //
 // SDL's software renderer resamples turned quads, which softens or stair-steps rotated art. On
 // it, a rotated or skewed object that has come to rest is rasterised as it lies on screen and
@@ -32,6 +33,12 @@ namespace platform {
 class Compositor {
  public:
   static constexpr size_t DEFAULT_CACHE_BYTES = size_t(64) << 20;
+  // An upright graphic whose raster would be this many times wider or taller than the visible
+  // area is rasterised only around that area (a zoom from afar: most of it lies off screen).
+  static constexpr double CUT_BEYOND_SCREENS = 1.5;
+  // The margin kept round the visible area in a cut raster, as a share of that area's side: a
+  // move or a shrink then shows the same raster for a while before it is redone.
+  static constexpr double CUT_MARGIN = 0.25;
 
   // The renderer must outlive the compositor; its name says whether rotation is baked.
   explicit Compositor(SDL_Renderer* renderer, size_t cacheBytes = DEFAULT_CACHE_BYTES);
@@ -63,8 +70,11 @@ class Compositor {
   struct Picture {
     render::RasterPtr raster;
     render::RasterScalePolicy policy;
-    // Called once per drawn tick: redoes the raster in the wanted geometry when the policy says so.
-    void follow(const render::RasterGeometry& wanted, const RasterMaker& make, bool canWait = false);
+    Rect area;  // the part of the object the raster shows, in its units
+    // Called once per drawn tick: redoes the raster in the wanted geometry when the policy says
+    // so, or at once when `stale` (the raster lacks part of what shows).
+    void follow(const render::RasterGeometry& wanted, const Rect& wantedArea, const RasterMaker& make,
+                bool canWait = false, bool stale = false);
   };
   // What the compositor remembers of an object it drew on the last frame.
   struct Slot {
@@ -90,8 +100,15 @@ class Compositor {
                   double alpha);
   void drawSubtree(const DisplayObject& object, const Matrix& toPixels, double alpha);
   void drawRaster(render::Raster& raster, const Matrix& toPixels, double alpha);
-  // The raster to draw an object from this tick, made or redone when due.
-  render::Raster* rasterFor(Slot& slot, const Rect& bounds, const Matrix& toPixels, const RasterMaker& make);
+  // The raster to draw an object from this tick, made or redone when due. With `mayCut`, an
+  // upright raster of an object far larger than the screen shows only the part that can show.
+  render::Raster* rasterFor(Slot& slot, const Rect& bounds, const Matrix& toPixels, const RasterMaker& make,
+                            bool mayCut = false);
+  // The part of an object's bounds an upright raster covers: all of them, or for an object far
+  // larger than the visible area, what lies in that area widened by a margin all round.
+  Rect areaToRaster(const Rect& bounds, const Matrix& toPixels) const;
+  // The part of an object's bounds that lies in the visible area, in its units.
+  Rect shownArea(const Rect& bounds, const Matrix& toPixels) const;
   // Where rotation is baked and the object is turned: its baked raster once it shows the object's
   // on-screen orientation; null while that changes (and for upright objects).
   render::Raster* bakedRasterFor(Slot& slot, const Rect& bounds, const Matrix& toPixels, const RasterMaker& make);

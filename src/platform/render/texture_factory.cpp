@@ -22,14 +22,36 @@ bool supportsBlendMode(SDL_Renderer* renderer, SDL_BlendMode mode) {
   return probe && SDL_SetTextureBlendMode(probe.get(), mode) == 0;
 }
 
+// For each texel, whether it or one of its eight neighbours is not fully transparent.
+std::vector<uint8_t> nearArt(const std::vector<uint32_t>& texels, int width, int height) {
+  std::vector<uint8_t> across(texels.size());  // the texel or one beside it in its row
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row = texels.data() + size_t(y) * width;
+    uint8_t* marks = across.data() + size_t(y) * width;
+    for (int x = 0; x < width; ++x)
+      if (row[x] >> 24)
+        for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx) marks[nx] = 1;
+  }
+  std::vector<uint8_t> near(texels.size());
+  for (int y = 0; y < height; ++y)
+    for (int ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1); ++ny) {
+      const uint8_t* from = across.data() + size_t(ny) * width;
+      uint8_t* to = near.data() + size_t(y) * width;
+      for (int x = 0; x < width; ++x) to[x] |= from[x];
+    }
+  return near;
+}
+
 // Gives each fully transparent texel the colour of its most opaque neighbour. The software
 // renderer filters straight-alpha texels channel by channel when it stretches or turns them, so
-// the black of transparent texels would otherwise darken every edge they border.
+// the black of transparent texels would otherwise darken every edge they border. Texels with no
+// such neighbour are skipped at once, so a large picture with little in it costs little.
 void bleedIntoTransparent(std::vector<uint32_t>& texels, int width, int height) {
+  const std::vector<uint8_t> near = nearArt(texels, width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       uint32_t& texel = texels[size_t(y) * width + x];
-      if (texel >> 24) continue;
+      if ((texel >> 24) || !near[size_t(y) * width + x]) continue;
       uint32_t opaquest = 0;
       for (int ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1); ++ny)
         for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx)

@@ -141,6 +141,72 @@ TEST_F(RasterReuseTest, ChangedTextGetsANewRaster) {
   EXPECT_EQ(tick(), made + 1);
 }
 
+// A lace frame round a 200-unit square with dots along its inner edge: most of it is empty, and
+// every part of it looks different from its neighbours, so a misplaced part shows.
+constexpr const char* FRAME = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-100 -100 200 200">
+  <path d="M -100 -100 L 100 -100 L 100 100 L -100 100 Z M -80 -80 L 80 -80 L 80 80 L -80 80 Z"
+        fill="#FFF8EE" fill-rule="evenodd" stroke="#D9BFA8" stroke-width="2"/>
+  <circle cx="-80" cy="-40" r="6" fill="#E8739E"/><circle cx="60" cy="-80" r="4" fill="#3060C0"/>
+  <circle cx="80" cy="30" r="5" fill="#7A4A3A"/><circle cx="-20" cy="80" r="7" fill="#F2C45A"/>
+  <circle cx="0" cy="0" r="10" fill="#A23F68"/></svg>)";
+
+// Art zoomed far beyond the screen (a frame zooming in from afar) is rasterised only around what
+// shows, so a zoom costs a raster of about the screen's size however large the art is on it.
+// That part is the object's own, and is redone at once when what shows leaves it.
+TEST_F(RasterReuseTest, ArtFarLargerThanTheScreenIsRasterisedAroundWhatShows) {
+  flower_->setVisible(false);
+  auto frame = std::make_shared<Shape>(makeSvgGraphic(FRAME, "frame"));
+  frame->setPosition({100, 100});
+  frame->setScale(8);  // 1600 pixels across on a screen of 200
+  root_->addChild(frame);
+  auto expectCairosPicture = [&](const char* when) {
+    EXPECT_LE(testing::largestChannelDifference(canvas_.pixels(), testing::cairoPicture(*root_, 200, 200)), 4)
+        << when;
+  };
+  ASSERT_EQ(tick(), 1u);
+  EXPECT_EQ(canvas_.compositor().cache().size(), 0u);
+  expectCairosPicture("centred");
+  const struct {
+    Point position;
+    uint64_t made;  // rasters made so far
+    const char* when;
+  } moves[] = {
+      {{120, 90}, 1, "moved within the margin kept round the screen"},
+      {{80, 115}, 1, "moved the other way within the margin"},
+      {{-300, 100}, 2, "moved so that the frame's right side shows"},
+      {{-290, 110}, 2, "moved a little from there"},
+      {{700, -500}, 3, "moved so that its lower left corner shows"},
+  };
+  for (const auto& move : moves) {
+    frame->setPosition(move.position);
+    EXPECT_EQ(tick(), move.made) << move.when;
+    expectCairosPicture(move.when);
+  }
+  // Back on screen whole, it is rasterised whole and shared again.
+  frame->setPosition({100, 100});
+  frame->setScale(0.5);
+  tick();
+  EXPECT_EQ(canvas_.compositor().cache().size(), 1u);
+  expectCairosPicture("whole");
+}
+
+// A scale tween stretches the raster it has; stretched past the screen's edge, the picture is
+// still the art, within a pixel of where Cairo puts it.
+TEST_F(RasterReuseTest, ArtStretchedPastTheScreensEdgeShowsWhereCairoDrawsIt) {
+  flower_->setVisible(false);
+  auto frame = std::make_shared<Shape>(makeSvgGraphic(FRAME, "frame"));
+  frame->setPosition({100, 100});
+  frame->setScale(1.1);
+  root_->addChild(frame);
+  ASSERT_EQ(tick(), 1u);
+  for (double scale : {1.2, 1.35, 1.5, 1.7}) {
+    frame->setScale(scale);
+    ASSERT_EQ(tick(), 1u) << "scale " << scale;
+    BitmapData cairo = testing::cairoPicture(*root_, 200, 200);
+    EXPECT_LE(testing::largestDifferenceBeyondNeighbours(canvas_.pixels(), cairo, 1), 40) << "scale " << scale;
+  }
+}
+
 render::RasterPtr rasterOfBytes(size_t bytes, uint64_t lastUsed) {
   auto raster = std::make_shared<render::Raster>();
   raster->width = int(bytes / 4);
