@@ -1,5 +1,6 @@
 #include "platform/render/compositor.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -52,6 +53,29 @@ bool holds(const Rect& outer, const Rect& inner) {
          inner.right() <= outer.right() + SLACK && inner.bottom() <= outer.bottom() + SLACK;
 }
 
+// A rectangle of fully opaque texels: the run of them through the middle row that holds the
+// centre, grown up and down while whole rows of that run stay opaque. Backdrops and other
+// pictures filled edge to edge (but for a soft margin) give nearly all their texels.
+SDL_Rect opaqueTexels(const BitmapData& picture) {
+  const int width = picture.width(), height = picture.height();
+  const uint32_t* texels = picture.data();
+  auto opaque = [&](int x, int y) { return (texels[size_t(y) * width + x] >> 24) == 0xFF; };
+  const int middleX = width / 2, middleY = height / 2;
+  if (width == 0 || height == 0 || !opaque(middleX, middleY)) return {};
+  int left = middleX, right = middleX + 1;
+  while (left > 0 && opaque(left - 1, middleY)) --left;
+  while (right < width && opaque(right, middleY)) ++right;
+  auto rowOpaque = [&](int y) {
+    for (int x = left; x < right; ++x)
+      if (!opaque(x, y)) return false;
+    return true;
+  };
+  int top = middleY, bottom = middleY + 1;
+  while (top > 0 && rowOpaque(top - 1)) --top;
+  while (bottom < height && rowOpaque(bottom)) ++bottom;
+  return {left, top, right - left, bottom - top};
+}
+
 }  // namespace
 
 Compositor::Compositor(SDL_Renderer* renderer, size_t cacheBytes)
@@ -69,6 +93,7 @@ void Compositor::draw(const DisplayObject& root, const Matrix& stageToPixels) {
   clip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   drawContent(root, stageToPixels, 1);
+  flushQuads();
   std::erase_if(slots_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
 }
 
@@ -152,11 +177,48 @@ void Compositor::drawSubtree(const DisplayObject& object, const Matrix& toPixels
 void Compositor::drawRaster(Raster& raster, const Matrix& toPixels, double alpha) {
   if (!raster.texture) return;
   raster.lastUsed = frame_;
-  Matrix toScreen = raster.pixelsToLocal.then(toPixels);
-  if (!quads_.draw(raster.texture.get(), raster.width, raster.height, toScreen, textures_.fade(alpha), visibleArea_) &&
-      !reportedDrawFault_) {
-    reportedDrawFault_ = true;
-    Trace::write(std::string("render: cannot draw a quad: ") + SDL_GetError());
+  queue_.push_back({&raster, raster.pixelsToLocal.then(toPixels), textures_.fade(alpha), visibleArea_, clip_});
+}
+
+void Compositor::flushQuads() {
+  quadCounts_ = {};
+  skipCovered();
+  std::optional<SDL_Rect> clip;
+  for (const QueuedQuad& quad : queue_) {
+    if (quad.covered) continue;
+    if (quad.clip.has_value() != clip.has_value() || (clip && !SDL_RectEquals(&*clip, &*quad.clip))) {
+      clip = quad.clip;
+      SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
+    }
+    const Raster& raster = *quad.raster;
+    ++quadCounts_.drawn;
+    if (!quads_.opaqueArea(quad.toScreen, quad.color, raster.opaque).isEmpty()) ++quadCounts_.unblended;
+    if (!quads_.draw(raster.texture.get(), raster.width, raster.height, quad.toScreen, quad.color, quad.visible,
+                     raster.opaque) &&
+        !reportedDrawFault_) {
+      reportedDrawFault_ = true;
+      Trace::write(std::string("render: cannot draw a quad: ") + SDL_GetError());
+    }
+  }
+  if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
+  queue_.clear();
+}
+
+void Compositor::skipCovered() {
+  std::vector<Rect> opaqueAbove;  // screen pixels painted opaque by the quads above
+  for (auto quad = queue_.rbegin(); quad != queue_.rend(); ++quad) {
+    const Raster& raster = *quad->raster;
+    // Where the quad may paint, a pixel wider all round than its corners for rounding.
+    Rect reach = quad->toScreen.mapRect({0, 0, double(raster.width), double(raster.height)});
+    reach = Rect{reach.x - 1, reach.y - 1, reach.width + 2, reach.height + 2}.intersected(quad->visible);
+    quad->covered = std::any_of(opaqueAbove.begin(), opaqueAbove.end(),
+                                [&](const Rect& opaque) { return holds(opaque, reach); });
+    if (quad->covered) {
+      ++quadCounts_.covered;
+      continue;
+    }
+    Rect opaque = quads_.opaqueArea(quad->toScreen, quad->color, raster.opaque).intersected(quad->visible);
+    if (!opaque.isEmpty()) opaqueAbove.push_back(opaque);
   }
 }
 
@@ -231,11 +293,9 @@ void Compositor::drawClipped(const Rect& pixels, const DisplayObject& object, co
   Rect outerArea = visibleArea_;
   clip_ = inForce;
   visibleArea_ = visibleArea_.intersected({double(inForce.x), double(inForce.y), double(inForce.w), double(inForce.h)});
-  SDL_RenderSetClipRect(renderer_, &inForce);
   drawPlain(object, toPixels, alpha);
   clip_ = outer;
   visibleArea_ = outerArea;
-  SDL_RenderSetClipRect(renderer_, outer ? &*outer : nullptr);
 }
 
 bool Compositor::onScreen(const Matrix& pixelsToScreen, int width, int height) const {
@@ -291,7 +351,10 @@ RasterPtr Compositor::upload(const BitmapData& picture, const Matrix& pixelsToLo
   raster->width = picture.width();
   raster->height = picture.height();
   raster->pixelsToLocal = pixelsToLocal;
-  if (picture.width() > 0 && picture.height() > 0) raster->texture = textures_.make(picture, smooth);
+  if (picture.width() > 0 && picture.height() > 0) {
+    raster->texture = textures_.make(picture, smooth);
+    raster->opaque = opaqueTexels(picture);
+  }
   return raster;
 }
 

@@ -10,7 +10,9 @@
 // it, a rotated or skewed object that has come to rest is rasterised as it lies on screen and
 // drawn by translation only, on whole pixels; while its turn changes it is drawn from its
 // upright raster as on every other renderer (see QuadDrawer for how quads reach that renderer).
-// Platform-internal.
+// Quads are gathered over the whole display list before any is drawn: one entirely under the
+// opaque part of a quad above it is not drawn, and opaque texels shown pixel for pixel are
+// copied without blending. Platform-internal.
 
 #include <SDL.h>
 
@@ -19,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/display/display_object.h"
 #include "platform/display/shape.h"
@@ -59,6 +62,13 @@ class Compositor {
   // Pictures rasterised so far (graphics and subtrees; uploads of bitmaps do not count).
   uint64_t rastersMade() const { return rastersMade_; }
   const render::RasterCache& cache() const { return cache_; }
+  // What the last draw did with its quads.
+  struct QuadCounts {
+    int drawn = 0;
+    int unblended = 0;  // drawn with their opaque texels copied without blending
+    int covered = 0;    // not drawn: wholly under the opaque part of a quad above
+  };
+  const QuadCounts& quadsLastDraw() const { return quadCounts_; }
   bool premultipliedTextures() const { return textures_.premultiplied(); }
   // Settled rotations are baked into rasters (the renderer does not draw turned quads crisply).
   bool bakesRotation() const { return bakesRotation_; }
@@ -99,7 +109,10 @@ class Compositor {
   void drawBitmap(const DisplayObject& object, const BitmapDataPtr& data, bool smooth, const Matrix& toPixels,
                   double alpha);
   void drawSubtree(const DisplayObject& object, const Matrix& toPixels, double alpha);
+  // Queues the raster's quad; flushQuads draws the queue, leaving out what is covered.
   void drawRaster(render::Raster& raster, const Matrix& toPixels, double alpha);
+  void flushQuads();
+  void skipCovered();
   // The raster to draw an object from this tick, made or redone when due. With `mayCut`, an
   // upright raster of an object far larger than the screen shows only the part that can show.
   render::Raster* rasterFor(Slot& slot, const Rect& bounds, const Matrix& toPixels, const RasterMaker& make,
@@ -125,8 +138,21 @@ class Compositor {
   // Counts a raster against the budget; false when it does not fit.
   bool charge(size_t bytes);
 
+  // A quad waiting to be drawn. The raster stays alive until the queue is flushed: the slots and
+  // the cache that hold it only let go after that.
+  struct QueuedQuad {
+    render::Raster* raster;
+    Matrix toScreen;
+    SDL_Color color;
+    Rect visible;
+    std::optional<SDL_Rect> clip;
+    bool covered = false;
+  };
+
   SDL_Renderer* renderer_;
   render::QuadDrawer quads_;
+  std::vector<QueuedQuad> queue_;
+  QuadCounts quadCounts_;
   bool bakesRotation_;
   render::TextureFactory textures_;
   render::RasterCache cache_;

@@ -34,6 +34,9 @@ Matrix onWholePixels(const Matrix& m) {
   return {std::round(m.a), 0, 0, std::round(m.d), std::round(m.tx), std::round(m.ty)};
 }
 
+// Shows texels pixel for pixel, upright and unmirrored, on whole pixels.
+bool isPlainCopy(const Matrix& m) { return m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0; }
+
 // A transform without skew as the renderer's copy takes it: the texture stretched along its
 // axes, its x axis reversed when mirrored, then turned clockwise about its centre.
 struct CopyForm {
@@ -78,15 +81,51 @@ float tileTexel(double u, bool farEdge, bool wholeTexels, int size) {
 QuadDrawer::QuadDrawer(SDL_Renderer* renderer) : renderer_(renderer), software_(isSoftware(renderer)) {}
 
 bool QuadDrawer::draw(SDL_Texture* texture, int width, int height, const Matrix& toScreen, SDL_Color color,
-                      const Rect& visible) const {
+                      const Rect& visible, const SDL_Rect& opaqueTexels) const {
   if (!software_) return drawTriangles(texture, width, height, toScreen, color);
   Matrix placed = onWholePixels(toScreen);
   if (copyFormOf(placed)) {
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
-    return copy(texture, width, height, placed, visible);
+    if (opaqueArea(toScreen, color, opaqueTexels).isEmpty()) return copy(texture, width, height, placed, visible);
+    return copySplit(texture, texelsShown(width, height, placed, visible), opaqueTexels, placed);
   }
   return drawTiles(texture, width, height, placed, color, visible);
+}
+
+Rect QuadDrawer::opaqueArea(const Matrix& toScreen, SDL_Color color, const SDL_Rect& opaqueTexels) const {
+  Matrix placed = onWholePixels(toScreen);
+  bool unfaded = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+  if (!software_ || !unfaded || !isPlainCopy(placed) || opaqueTexels.w <= 0 || opaqueTexels.h <= 0) return {};
+  return {opaqueTexels.x + placed.tx, opaqueTexels.y + placed.ty, double(opaqueTexels.w), double(opaqueTexels.h)};
+}
+
+bool QuadDrawer::copySplit(SDL_Texture* texture, const SDL_Rect& shown, const SDL_Rect& opaque,
+                           const Matrix& toScreen) const {
+  if (shown.w <= 0 || shown.h <= 0) return true;
+  SDL_Rect inside;
+  if (!SDL_IntersectRect(&shown, &opaque, &inside)) return copyPart(texture, shown, toScreen);
+  // A copy pixel for pixel treats every pixel alone, so the parts make the same picture as one copy.
+  int shownBottom = shown.y + shown.h, insideBottom = inside.y + inside.h;
+  int shownRight = shown.x + shown.w, insideRight = inside.x + inside.w;
+  const SDL_Rect around[4] = {{shown.x, shown.y, shown.w, inside.y - shown.y},
+                              {shown.x, insideBottom, shown.w, shownBottom - insideBottom},
+                              {shown.x, inside.y, inside.x - shown.x, inside.h},
+                              {insideRight, inside.y, shownRight - insideRight, inside.h}};
+  bool drawn = true;
+  for (const SDL_Rect& part : around)
+    if (part.w > 0 && part.h > 0) drawn = copyPart(texture, part, toScreen) && drawn;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(texture, &blend);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  drawn = copyPart(texture, inside, toScreen) && drawn;
+  SDL_SetTextureBlendMode(texture, blend);
+  return drawn;
+}
+
+bool QuadDrawer::copyPart(SDL_Texture* texture, const SDL_Rect& part, const Matrix& toScreen) const {
+  SDL_Rect target{part.x + int(toScreen.tx), part.y + int(toScreen.ty), part.w, part.h};
+  return SDL_RenderCopy(renderer_, texture, &part, &target) == 0;
 }
 
 bool QuadDrawer::drawTriangles(SDL_Texture* texture, int width, int height, const Matrix& toScreen,

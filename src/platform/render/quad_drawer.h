@@ -22,12 +22,20 @@ class QuadDrawer {
   // Draws the texture's `width` x `height` pixels through `toScreen`, tinted by `color` (as a
   // vertex colour). Only what falls in `visible` (screen pixels) need be drawn. False, with SDL's
   // error set, when the renderer refuses.
+  // `opaqueTexels` are texels known to be fully opaque: where the draw shows them pixel for
+  // pixel (see opaqueArea) they are copied without blending, which gives the same picture.
   bool draw(SDL_Texture* texture, int width, int height, const Matrix& toScreen, SDL_Color color,
-            const Rect& visible) const;
+            const Rect& visible, const SDL_Rect& opaqueTexels = {}) const;
+  // The screen pixels a draw paints fully opaque and without blending: the opaque texels of a
+  // texture shown upright, pixel for pixel and unfaded on the software renderer; empty otherwise.
+  Rect opaqueArea(const Matrix& toScreen, SDL_Color color, const SDL_Rect& opaqueTexels) const;
 
  private:
   bool drawTriangles(SDL_Texture* texture, int width, int height, const Matrix& toScreen, SDL_Color color) const;
   bool copy(SDL_Texture* texture, int width, int height, const Matrix& toScreen, const Rect& visible) const;
+  // A copy pixel for pixel: the opaque texels unblended, the others around them blended.
+  bool copySplit(SDL_Texture* texture, const SDL_Rect& shown, const SDL_Rect& opaque, const Matrix& toScreen) const;
+  bool copyPart(SDL_Texture* texture, const SDL_Rect& part, const Matrix& toScreen) const;
   bool drawTiles(SDL_Texture* texture, int width, int height, const Matrix& toScreen, SDL_Color color,
                  const Rect& visible) const;
 

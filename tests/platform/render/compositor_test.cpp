@@ -273,5 +273,107 @@ TEST_F(CompositorTest, StageToPixelsScalesTheWholePicture) {
   EXPECT_TRUE(pixelNear(at(66, 20), 0xFFFFFFFF, 0));
 }
 
+TEST_F(CompositorTest, QuadsUnderOpaqueArtAreNotDrawnAndOpaqueArtIsCopiedUnblended) {
+  struct Case {
+    const char* name;
+    std::function<void(Sprite&)> build;
+    Compositor::QuadCounts counts;
+    Point probe;
+    uint32_t colour;
+  };
+  auto masked = [](Rect clip, DisplayObjectPtr content) {
+    auto holder = std::make_shared<Sprite>();
+    auto mask = rectShape(clip, 0);
+    holder->addChild(mask);
+    holder->setMask(mask);
+    holder->addChild(std::move(content));
+    return holder;
+  };
+  const Case cases[] = {
+      {"under an opaque backdrop",
+       [](Sprite& root) {
+         root.addChild(rectShape({20, 20, 30, 30}, ROSE));
+         root.addChild(rectShape({0, 0, 200, 150}, SKY));
+       },
+       {1, 1, 1}, {30, 30}, 0xFF000000 | SKY},
+      {"over an opaque backdrop",
+       [](Sprite& root) {
+         root.addChild(rectShape({0, 0, 200, 150}, SKY));
+         root.addChild(rectShape({20, 20, 30, 30}, ROSE));
+       },
+       {2, 2, 0}, {30, 30}, 0xFF000000 | ROSE},
+      {"under a translucent backdrop",
+       [](Sprite& root) {
+         root.addChild(rectShape({20, 20, 30, 30}, ROSE));
+         root.addChild(rectShape({0, 0, 200, 150}, SKY, 0.5));
+       },
+       {2, 1, 0}, {30, 30}, blendOver(SKY, 0.5, ROSE)},
+      {"under a faded backdrop",
+       [](Sprite& root) {
+         root.addChild(rectShape({20, 20, 30, 30}, ROSE));
+         auto faded = rectShape({0, 0, 200, 150}, SKY);
+         faded->setAlpha(0.5);
+         root.addChild(faded);
+       },
+       {2, 1, 0}, {30, 30}, blendOver(SKY, 0.5, ROSE)},
+      {"reaching past the opaque art above",
+       [](Sprite& root) {
+         root.addChild(rectShape({90, 20, 30, 30}, ROSE));
+         root.addChild(rectShape({0, 0, 100, 150}, SKY));
+       },
+       {2, 2, 0}, {110, 30}, 0xFF000000 | ROSE},
+      {"beside opaque art clipped short of it",
+       [&](Sprite& root) {
+         root.addChild(rectShape({150, 20, 30, 30}, ROSE));
+         root.addChild(masked({0, 0, 100, 150}, rectShape({0, 0, 200, 150}, SKY)));
+       },
+       {2, 2, 0}, {160, 30}, 0xFF000000 | ROSE},
+      {"under opaque art within its clip",
+       [&](Sprite& root) {
+         root.addChild(rectShape({20, 20, 30, 30}, ROSE));
+         root.addChild(masked({0, 0, 100, 150}, rectShape({0, 0, 200, 150}, SKY)));
+       },
+       {1, 1, 1}, {30, 30}, 0xFF000000 | SKY},
+      {"on half pixels over another colour",
+       [](Sprite& root) {
+         root.addChild(rectShape({0, 0, 200, 150}, SKY));
+         root.addChild(rectShape({20.5, 20, 30, 30}, ROSE));
+       },
+       {2, 2, 0}, {20, 30}, blendOver(ROSE, 0.5, SKY)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    root_ = std::make_shared<Sprite>();
+    c.build(*root_);
+    render();
+    const Compositor::QuadCounts& counts = canvas_.compositor().quadsLastDraw();
+    EXPECT_EQ(counts.drawn, c.counts.drawn);
+    EXPECT_EQ(counts.unblended, c.counts.unblended);
+    EXPECT_EQ(counts.covered, c.counts.covered);
+    EXPECT_TRUE(pixelNear(at(int(c.probe.x), int(c.probe.y)), c.colour, COPY_TOLERANCE));
+  }
+}
+
+TEST_F(CompositorTest, OpaqueArtWithASoftEdgeBlendsItsEdgeAndCopiesItsInside) {
+  // A bitmap opaque but for a half-transparent rim: the rim blends, the inside replaces.
+  auto pixels = std::make_shared<BitmapData>(40, 30);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) {
+      bool rim = x == 0 || y == 0 || x == 39 || y == 29;
+      pixels->setPixel(x, y, rim ? 0x80000000 : 0xFF000000 | SKY);
+    }
+  root_->addChild(rectShape({0, 0, 200, 150}, ROSE));
+  auto picture = std::make_shared<Bitmap>(pixels, false);
+  picture->setPosition({10, 10});
+  root_->addChild(picture);
+  render();
+  EXPECT_EQ(canvas_.compositor().quadsLastDraw().unblended, 2);
+  EXPECT_TRUE(pixelNear(at(10, 10), blendOver(0x000000, 128 / 255.0, ROSE), COPY_TOLERANCE));
+  EXPECT_TRUE(pixelNear(at(49, 39), blendOver(0x000000, 128 / 255.0, ROSE), COPY_TOLERANCE));
+  EXPECT_TRUE(pixelNear(at(11, 11), 0xFF000000 | SKY, 0));
+  EXPECT_TRUE(pixelNear(at(48, 38), 0xFF000000 | SKY, 0));
+  EXPECT_TRUE(pixelNear(at(50, 20), 0xFF000000 | ROSE, 0));
+}
+
 }  // namespace
 }  // namespace platform
