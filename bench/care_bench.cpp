@@ -134,9 +134,14 @@ void careTick(benchmark::State& state) {
     if (canvas) canvas->render(facial.stage(), {});
   }
   state.counters["bubbles"] = facial.bubbles();
-  if (canvas)
+  if (canvas) {
     state.counters["rasters/tick"] = benchmark::Counter(double(canvas->compositor().rastersMade() - rastersBefore),
                                                         benchmark::Counter::kAvgIterations);
+    const auto& quads = canvas->compositor().quadsLastDraw();
+    state.counters["quads"] = quads.drawn;
+    state.counters["unblended"] = quads.unblended;
+    state.counters["covered"] = quads.covered;
+  }
 }
 
 void BM_CareTickLogic(benchmark::State& state) { careTick<false>(state); }

@@ -133,9 +133,14 @@ void raceTick(benchmark::State& state) {
     if (canvas) canvas->render(race.stage(), {});
   }
   state.counters["objects"] = race.objects();
-  if (canvas)
+  if (canvas) {
     state.counters["rasters/tick"] = benchmark::Counter(double(canvas->compositor().rastersMade() - rastersBefore),
                                                         benchmark::Counter::kAvgIterations);
+    const auto& quads = canvas->compositor().quadsLastDraw();
+    state.counters["quads"] = quads.drawn;
+    state.counters["unblended"] = quads.unblended;
+    state.counters["covered"] = quads.covered;
+  }
 }
 
 void BM_RaceTickLogic(benchmark::State& state) { raceTick<false>(state); }
