@@ -154,10 +154,15 @@ TEST(DesktopWindow, WithoutAGpuItDrawsWithSdlsSoftwareRendererNotEmulatedGl) {
 TEST(DesktopWindow, TheWindowsClassIsTheOneTheDesktopEntryNames) {
   testing_support::Xvfb x;
   ASSERT_TRUE(x.running());
-  GameProcess game("--windowed --library " + STILL + " --ticks 60");
+  GameProcess game("--windowed --library " + STILL + " --ticks 150");
   const std::string window = game.window();
   ASSERT_FALSE(window.empty());
-  EXPECT_NE(output("xdotool search --class odelia-big-day"), "") << "StartupWMClass=odelia-big-day finds no window";
+  std::string byClass;
+  for (int i = 0; i < 50 && byClass.empty(); ++i) {  // the class may come a moment after the title
+    byClass = output("xdotool search --class odelia-big-day 2>/dev/null");
+    if (byClass.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_NE(byClass, "") << "StartupWMClass=odelia-big-day finds no window";
   game.finish();
 }
 
