@@ -13,34 +13,19 @@
 #include "care/care_screen.h"
 #include "care/care_tools.h"
 #include "core/input.h"
-#include "game/game_classes.h"
 #include "platform/app/input_event.h"
 #include "platform/app/object_path.h"
 #include "platform/app/runtime.h"
 #include "platform/library/symbol_library.h"
-#include "platform/os/asset_path.h"
 #include "platform/os/random.h"
-#include "platform/render/compositor.h"
-#include "platform/render/offscreen_canvas.h"
 #include "platform/tween/tween.h"
+#include "support/screen_bench.h"
 
 using namespace odelia;
 
 namespace {
 
 constexpr int MOST_TICKS = 3000;
-
-std::shared_ptr<platform::SymbolLibrary> careLibrary(std::string& reason) {
-  registerGameClasses();
-  auto library = std::make_shared<platform::SymbolLibrary>();
-  try {
-    library->loadFile(platform::assetPath("game.xml"));
-  } catch (const std::exception& e) {
-    reason = e.what();
-    return nullptr;
-  }
-  return library;
-}
 
 // The facial on the stage with its foam made and the rinsing tool in use.
 class FoamyFacial {
@@ -113,7 +98,7 @@ class FoamyFacial {
 template <bool Compose>
 void careTick(benchmark::State& state) {
   std::string reason;
-  auto library = careLibrary(reason);
+  auto library = bench_support::gameLibrary(reason);
   if (!library) {
     state.SkipWithError(("no care artwork: " + reason).c_str());
     return;
@@ -123,25 +108,8 @@ void careTick(benchmark::State& state) {
     state.SkipWithError("the facial's foam could not be made and its rinsing tool taken on this artwork");
     return;
   }
-  std::unique_ptr<platform::OffscreenCanvas> canvas;
-  if (Compose) {
-    canvas = std::make_unique<platform::OffscreenCanvas>(platform::Stage::WIDTH, platform::Stage::HEIGHT);
-    canvas->render(facial.stage(), {});
-  }
-  const uint64_t rastersBefore = canvas ? canvas->compositor().rastersMade() : 0;
-  for (auto _ : state) {
-    facial.step();
-    if (canvas) canvas->render(facial.stage(), {});
-  }
+  bench_support::timeTicks(state, facial, Compose);
   state.counters["bubbles"] = facial.bubbles();
-  if (canvas) {
-    state.counters["rasters/tick"] = benchmark::Counter(double(canvas->compositor().rastersMade() - rastersBefore),
-                                                        benchmark::Counter::kAvgIterations);
-    const auto& quads = canvas->compositor().quadsLastDraw();
-    state.counters["quads"] = quads.drawn;
-    state.counters["unblended"] = quads.unblended;
-    state.counters["covered"] = quads.covered;
-  }
 }
 
 void BM_CareTickLogic(benchmark::State& state) { careTick<false>(state); }

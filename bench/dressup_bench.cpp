@@ -9,16 +9,13 @@
 #include <string>
 
 #include "dressup/makeover.h"
-#include "game/game_classes.h"
 #include "platform/app/input_event.h"
 #include "platform/app/object_path.h"
 #include "platform/app/runtime.h"
 #include "platform/library/symbol_library.h"
-#include "platform/os/asset_path.h"
-#include "platform/render/compositor.h"
-#include "platform/render/offscreen_canvas.h"
 #include "platform/tween/tween.h"
 #include "shell/game.h"
+#include "support/screen_bench.h"
 
 using namespace odelia;
 
@@ -29,29 +26,11 @@ constexpr int PAGE_CHANGE_TICKS = 30;
 // The makeup page zooms in, the gowns' page zooms out: every change also zooms the body.
 constexpr int PAGES[] = {1, 2};
 
-// The game's library, with a game clip of its own for the look record. Null, with the reason,
-// when the artwork is not there.
-std::shared_ptr<platform::SymbolLibrary> dressupLibrary(std::string& reason) {
-  registerGameClasses();
-  auto library = std::make_shared<platform::SymbolLibrary>();
-  try {
-    library->loadFile(platform::assetPath("game.xml"));
-    platform::SymbolDef game;
-    game.name = "BenchGameClip";
-    game.className = "Game";
-    library->add(game);
-  } catch (const std::exception& e) {
-    reason = e.what();
-    return nullptr;
-  }
-  return library;
-}
-
 // The wardrobe on the stage, its side panel in, forever between two pages.
 class ChangingWardrobe {
  public:
   explicit ChangingWardrobe(const std::shared_ptr<platform::SymbolLibrary>& library) {
-    game_ = library->createAs<Game>("BenchGameClip");
+    game_ = library->createAs<Game>(bench_support::GAME_CLIP);
     runtime_.stage().addChild(game_);
     screen_ = library->createAs<Makeover>(Game::MAKEOVER_TAG);
     if (!screen_) return;
@@ -91,7 +70,7 @@ class ChangingWardrobe {
 template <bool Compose>
 void wardrobeTick(benchmark::State& state) {
   std::string reason;
-  auto library = dressupLibrary(reason);
+  auto library = bench_support::gameLibrary(reason);
   if (!library) {
     state.SkipWithError(("no dress-up artwork: " + reason).c_str());
     return;
@@ -101,19 +80,7 @@ void wardrobeTick(benchmark::State& state) {
     state.SkipWithError("the wardrobe did not open its pages on this artwork");
     return;
   }
-  std::unique_ptr<platform::OffscreenCanvas> canvas;
-  if (Compose) {
-    canvas = std::make_unique<platform::OffscreenCanvas>(platform::Stage::WIDTH, platform::Stage::HEIGHT);
-    canvas->render(wardrobe.stage(), {});
-  }
-  const uint64_t rastersBefore = canvas ? canvas->compositor().rastersMade() : 0;
-  for (auto _ : state) {
-    wardrobe.step();
-    if (canvas) canvas->render(wardrobe.stage(), {});
-  }
-  if (canvas)
-    state.counters["rasters/tick"] = benchmark::Counter(double(canvas->compositor().rastersMade() - rastersBefore),
-                                                        benchmark::Counter::kAvgIterations);
+  bench_support::timeTicks(state, wardrobe, Compose);
 }
 
 void BM_WardrobePageChangeTickLogic(benchmark::State& state) { wardrobeTick<false>(state); }

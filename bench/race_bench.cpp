@@ -9,20 +9,18 @@
 #include <string>
 
 #include "core/util.h"
-#include "game/game_classes.h"
 #include "platform/app/input_event.h"
 #include "platform/app/object_path.h"
 #include "platform/app/runtime.h"
 #include "platform/library/symbol_library.h"
-#include "platform/os/asset_path.h"
 #include "platform/os/random.h"
-#include "platform/render/compositor.h"
 #include "platform/render/offscreen_canvas.h"
 #include "platform/tween/tween.h"
 #include "race/race_game.h"
 #include "race/world_game.h"
 #include "shell/game.h"
 #include "support/race_access.h"
+#include "support/screen_bench.h"
 
 using namespace odelia;
 
@@ -37,30 +35,12 @@ constexpr size_t COINS = 2 * WorldGame::COIN_ROW;
 constexpr size_t QUEST_ITEMS = 4;
 constexpr int WARM_UP_TICKS = 90;
 
-// The game's library, with a game clip of its own so that the race reads its progress state.
-// Null, with the reason, when the artwork is not there.
-std::shared_ptr<platform::SymbolLibrary> raceLibrary(std::string& reason) {
-  registerGameClasses();
-  auto library = std::make_shared<platform::SymbolLibrary>();
-  try {
-    library->loadFile(platform::assetPath("game.xml"));
-    platform::SymbolDef game;
-    game.name = "BenchGameClip";
-    game.className = "Game";
-    library->add(game);
-  } catch (const std::exception& e) {
-    reason = e.what();
-    return nullptr;
-  }
-  return library;
-}
-
 // The race screen of the last race on the stage, past its intro, its tutorial closed or open.
 class BusyRace {
  public:
   BusyRace(const std::shared_ptr<platform::SymbolLibrary>& library, bool tutorialOpen) {
     platform::seedRandom(1);
-    game_ = library->createAs<Game>("BenchGameClip");
+    game_ = library->createAs<Game>(bench_support::GAME_CLIP);
     runtime_.stage().addChild(game_);
     game_->setCurrentMission(WorldGame::COIN_MISSION);
     RaceGo::set(true);
@@ -112,7 +92,7 @@ class BusyRace {
 template <bool Compose, bool TutorialOpen = false>
 void raceTick(benchmark::State& state) {
   std::string reason;
-  auto library = raceLibrary(reason);
+  auto library = bench_support::gameLibrary(reason);
   if (!library) {
     state.SkipWithError(("no race artwork: " + reason).c_str());
     return;
@@ -122,25 +102,8 @@ void raceTick(benchmark::State& state) {
     state.SkipWithError("the race did not start, or its tutorial did not close, on this artwork");
     return;
   }
-  std::unique_ptr<platform::OffscreenCanvas> canvas;
-  if (Compose) {
-    canvas = std::make_unique<platform::OffscreenCanvas>(platform::Stage::WIDTH, platform::Stage::HEIGHT);
-    canvas->render(race.stage(), {});
-  }
-  const uint64_t rastersBefore = canvas ? canvas->compositor().rastersMade() : 0;
-  for (auto _ : state) {
-    race.step();
-    if (canvas) canvas->render(race.stage(), {});
-  }
+  bench_support::timeTicks(state, race, Compose);
   state.counters["objects"] = race.objects();
-  if (canvas) {
-    state.counters["rasters/tick"] = benchmark::Counter(double(canvas->compositor().rastersMade() - rastersBefore),
-                                                        benchmark::Counter::kAvgIterations);
-    const auto& quads = canvas->compositor().quadsLastDraw();
-    state.counters["quads"] = quads.drawn;
-    state.counters["unblended"] = quads.unblended;
-    state.counters["covered"] = quads.covered;
-  }
 }
 
 void BM_RaceTickLogic(benchmark::State& state) { raceTick<false>(state); }
@@ -149,7 +112,7 @@ void BM_RaceTickSoftware(benchmark::State& state) { raceTick<true>(state); }
 // the race rasterised at once.
 void BM_RaceFirstFrameSoftware(benchmark::State& state) {
   std::string reason;
-  auto library = raceLibrary(reason);
+  auto library = bench_support::gameLibrary(reason);
   if (!library) {
     state.SkipWithError(("no race artwork: " + reason).c_str());
     return;
@@ -157,7 +120,7 @@ void BM_RaceFirstFrameSoftware(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     platform::Runtime runtime;
-    auto game = library->createAs<Game>("BenchGameClip");
+    auto game = library->createAs<Game>(bench_support::GAME_CLIP);
     runtime.stage().addChild(game);
     RaceGo::set(true);
     auto race = library->createAs<RaceGame>("RaceGame");

@@ -8,16 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "game/game_classes.h"
 #include "platform/app/input_event.h"
 #include "platform/app/runtime.h"
 #include "platform/library/symbol_library.h"
-#include "platform/os/asset_path.h"
-#include "platform/render/compositor.h"
-#include "platform/render/offscreen_canvas.h"
 #include "platform/tween/tween.h"
 #include "search/hidden_objects.h"
 #include "shell/game.h"
+#include "support/screen_bench.h"
 
 using namespace odelia;
 
@@ -36,24 +33,14 @@ std::string symbolOfClass(const platform::SymbolLibrary& library, const std::str
 class BusySearch {
  public:
   BusySearch(const char* className, std::string& reason) {
-    registerGameClasses();
-    auto library = std::make_shared<platform::SymbolLibrary>();
-    try {
-      library->loadFile(platform::assetPath("game.xml"));
-    } catch (const std::exception& e) {
-      reason = e.what();
-      return;
-    }
+    auto library = bench_support::gameLibrary(reason);
+    if (!library) return;
     const std::string symbol = symbolOfClass(*library, className);
     if (symbol.empty()) {
       reason = std::string("no symbol of class ") + className;
       return;
     }
-    platform::SymbolDef game;
-    game.name = "BenchGameClip";
-    game.className = "Game";
-    library->add(game);
-    runtime_.stage().addChild(library->createAs<Game>("BenchGameClip"));
+    runtime_.stage().addChild(library->createAs<Game>(bench_support::GAME_CLIP));
     scene_ = library->createAs<HiddenObjects>(symbol);
     runtime_.stage().addChild(scene_);
     for (int i = 0; i < WARM_UP_TICKS; ++i) step();
@@ -97,23 +84,10 @@ void searchTick(benchmark::State& state, const char* className) {
     state.SkipWithError(("no search artwork: " + reason).c_str());
     return;
   }
-  std::unique_ptr<platform::OffscreenCanvas> canvas;
-  if (Compose) {
-    canvas = std::make_unique<platform::OffscreenCanvas>(platform::Stage::WIDTH, platform::Stage::HEIGHT);
-    canvas->render(search.stage(), {});
-  }
-  const uint64_t rastersBefore = canvas ? canvas->compositor().rastersMade() : 0;
   int glowingTicks = 0;
-  for (auto _ : state) {
-    search.step();
-    if (canvas) canvas->render(search.stage(), {});
-    glowingTicks += search.glowing() ? 1 : 0;
-  }
+  bench_support::timeTicks(state, search, Compose, [&] { glowingTicks += search.glowing() ? 1 : 0; });
   state.counters["objects"] = search.objects();
   state.counters["glowing"] = benchmark::Counter(glowingTicks, benchmark::Counter::kAvgIterations);
-  if (canvas)
-    state.counters["rasters/tick"] = benchmark::Counter(double(canvas->compositor().rastersMade() - rastersBefore),
-                                                        benchmark::Counter::kAvgIterations);
 }
 
 void BM_SearchTickLogic(benchmark::State& state) { searchTick<false>(state, "HiddenObjects"); }

@@ -1,0 +1,69 @@
+#pragma once
+// What the screens' benchmarks share: the game's library with a game clip of their own, and the
+// timed loop of a screen's ticks, alone or each also composed on the software path.
+
+#include <benchmark/benchmark.h>
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "game/game_classes.h"
+#include "platform/display/stage.h"
+#include "platform/library/symbol_library.h"
+#include "platform/os/asset_path.h"
+#include "platform/render/compositor.h"
+#include "platform/render/offscreen_canvas.h"
+
+namespace bench_support {
+
+// The symbol name of the benchmarks' own game clip, which holds the progress state the screens read.
+constexpr const char* GAME_CLIP = "BenchGameClip";
+
+// The game's library with GAME_CLIP added; null, with the reason, when the artwork is not there.
+inline std::shared_ptr<platform::SymbolLibrary> gameLibrary(std::string& reason) {
+  odelia::registerGameClasses();
+  auto library = std::make_shared<platform::SymbolLibrary>();
+  try {
+    library->loadFile(platform::assetPath("game.xml"));
+    platform::SymbolDef game;
+    game.name = GAME_CLIP;
+    game.className = "Game";
+    library->add(game);
+  } catch (const std::exception& e) {
+    reason = e.what();
+    return nullptr;
+  }
+  return library;
+}
+
+// Times one `scene.step()` per iteration, then `afterStep()`; with `compose` each tick is also drawn
+// on the software path, and the rasters made per tick and the quads of the last frame are counted.
+template <class Scene, class AfterStep>
+void timeTicks(benchmark::State& state, Scene& scene, bool compose, AfterStep afterStep) {
+  std::unique_ptr<platform::OffscreenCanvas> canvas;
+  if (compose) {
+    canvas = std::make_unique<platform::OffscreenCanvas>(platform::Stage::WIDTH, platform::Stage::HEIGHT);
+    canvas->render(scene.stage(), {});
+  }
+  const uint64_t rastersBefore = canvas ? canvas->compositor().rastersMade() : 0;
+  for (auto _ : state) {
+    scene.step();
+    if (canvas) canvas->render(scene.stage(), {});
+    afterStep();
+  }
+  if (!canvas) return;
+  state.counters["rasters/tick"] = benchmark::Counter(double(canvas->compositor().rastersMade() - rastersBefore),
+                                                      benchmark::Counter::kAvgIterations);
+  const auto& quads = canvas->compositor().quadsLastDraw();
+  state.counters["quads"] = quads.drawn;
+  state.counters["unblended"] = quads.unblended;
+  state.counters["covered"] = quads.covered;
+}
+
+template <class Scene>
+void timeTicks(benchmark::State& state, Scene& scene, bool compose) {
+  timeTicks(state, scene, compose, [] {});
+}
+
+}  // namespace bench_support
