@@ -20,6 +20,7 @@
 #include "shell/pause_overlay.h"
 #include "shell/preloader_splash.h"
 #include "shell/titlescreen.h"
+#include "support/link_recorder.h"
 
 using namespace odelia;
 using namespace shell_test;
@@ -34,19 +35,6 @@ const std::set<std::string> PAUSE_MENU_BUTTONS = {PauseGameMessage::RESUME_BUTTO
 
 class KeyboardRun : public GameRun {
  protected:
-  void SetUp() override {
-    GameRun::SetUp();
-    if (IsSkipped()) return;
-    previousOpener_ = platform::setUrlOpener([this](const std::string& address) {
-      opened.push_back(address);
-      return true;
-    });
-  }
-  void TearDown() override {
-    platform::setUrlOpener(previousOpener_);
-    GameRun::TearDown();
-  }
-
   void keyDown(const std::string& name) { keyEvent(platform::InputEvent::Kind::KeyDown, name); }
   void keyUp(const std::string& name) { keyEvent(platform::InputEvent::Kind::KeyUp, name); }
   void key(const std::string& name) {
@@ -94,7 +82,8 @@ class KeyboardRun : public GameRun {
     return open;
   }
 
-  std::vector<std::string> opened;
+  testing_support::LinkRecorder links_;
+  std::vector<std::string>& opened = links_.opened;
 
  private:
   void keyEvent(platform::InputEvent::Kind kind, const std::string& name) {
@@ -103,7 +92,6 @@ class KeyboardRun : public GameRun {
     runtime.input().queue(platform::InputEvent::key(kind, *code));
     ticks();
   }
-  platform::UrlOpener previousOpener_;
 };
 
 TEST_F(KeyboardRun, ThePreloadersPlayButtonByKeyboard) {

@@ -12,6 +12,7 @@
 #include "platform/os/trace_recorder.h"
 #include "platform/os/url.h"
 #include "promo/thumb_loader.h"
+#include "support/link_recorder.h"
 #include "support/loopback_http_server.h"
 
 namespace promo_test {
@@ -20,14 +21,7 @@ class PromoTest : public testing::Test {
  protected:
   // Links are recorded, not opened, while the test runs, and go straight out: the grown-ups'
   // gate in front of them has tests of its own.
-  PromoTest()
-      : previousOpener_(platform::setUrlOpener([this](const std::string& address) {
-          opened.push_back(address);
-          return true;
-        })) {
-    odelia::Const::values().GROWN_UPS_GATE = false;
-  }
-  ~PromoTest() override { platform::setUrlOpener(previousOpener_); }
+  PromoTest() { odelia::Const::values().GROWN_UPS_GATE = false; }
 
   // Makes the feed address of the build the given one.
   static void useFeedAddress(const std::string& address) {
@@ -37,10 +31,8 @@ class PromoTest : public testing::Test {
   static bool networkIdle() { return platform::net::HttpSession::instance().idle(); }
 
   testing_support::TraceRecorder trace;
-  std::vector<std::string> opened;
-
- private:
-  platform::UrlOpener previousOpener_;
+  testing_support::LinkRecorder links_;
+  std::vector<std::string>& opened = links_.opened;
 };
 
 }  // namespace promo_test

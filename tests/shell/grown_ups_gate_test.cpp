@@ -10,6 +10,7 @@
 #include "platform/os/url.h"
 #include "shell/game_run.h"
 #include "shell/titlescreen.h"
+#include "support/link_recorder.h"
 
 using namespace odelia;
 using namespace shell_test;
@@ -21,16 +22,8 @@ class GateRun : public GameRun {
   void SetUp() override {
     GameRun::SetUp();
     if (IsSkipped()) return;
-    previousOpener_ = platform::setUrlOpener([this](const std::string& address) {
-      opened.push_back(address);
-      return true;
-    });
     start("Titlescreen");
     seconds(2.3);  // the title's buttons have popped in
-  }
-  void TearDown() override {
-    platform::setUrlOpener(previousOpener_);
-    GameRun::TearDown();
   }
 
   std::shared_ptr<GrownUpsGate> gate() { return GrownUpsGate::shown(runtime.stage()); }
@@ -54,10 +47,8 @@ class GateRun : public GameRun {
     if (gate()) releaseAt(at);
   }
 
-  std::vector<std::string> opened;
-
- private:
-  platform::UrlOpener previousOpener_;
+  testing_support::LinkRecorder links_;
+  std::vector<std::string>& opened = links_.opened;
 };
 
 TEST_F(GateRun, HoldingThreeSecondsOpensTheLinkOnceAndTakesTheGateAway) {
