@@ -190,18 +190,22 @@ void Compositor::flushQuads() {
       clip = quad.clip;
       SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
     }
-    const Raster& raster = *quad.raster;
-    ++quadCounts_.drawn;
-    if (!quads_.opaqueArea(quad.toScreen, quad.color, raster.opaque).isEmpty()) ++quadCounts_.unblended;
-    if (!quads_.draw(raster.texture.get(), raster.width, raster.height, quad.toScreen, quad.color, quad.visible,
-                     raster.opaque) &&
-        !reportedDrawFault_) {
-      reportedDrawFault_ = true;
-      Trace::write(std::string("render: cannot draw a quad: ") + SDL_GetError());
-    }
+    drawQueued(quad);
   }
   if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
   queue_.clear();
+}
+
+void Compositor::drawQueued(const QueuedQuad& quad) {
+  const Raster& raster = *quad.raster;
+  ++quadCounts_.drawn;
+  if (!quads_.opaqueArea(quad.toScreen, quad.color, raster.opaque).isEmpty()) ++quadCounts_.unblended;
+  if (!quads_.draw(raster.texture.get(), raster.width, raster.height, quad.toScreen, quad.color, quad.visible,
+                   raster.opaque) &&
+      !reportedDrawFault_) {
+    reportedDrawFault_ = true;
+    Trace::write(std::string("render: cannot draw a quad: ") + SDL_GetError());
+  }
 }
 
 void Compositor::skipCovered() {

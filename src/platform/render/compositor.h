@@ -112,6 +112,8 @@ class Compositor {
   // Queues the raster's quad; flushQuads draws the queue, leaving out what is covered.
   void drawRaster(render::Raster& raster, const Matrix& toPixels, double alpha);
   void flushQuads();
+  struct QueuedQuad;
+  void drawQueued(const QueuedQuad& quad);
   void skipCovered();
   // The raster to draw an object from this tick, made or redone when due. With `mayCut`, an
   // upright raster of an object far larger than the screen shows only the part that can show.
