@@ -5,14 +5,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cctype>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/app/frame_pacer.h"
+#include "platform/app/frame_stats.h"
 #include "platform/app/letterbox.h"
 #include "platform/app/pinch_tracker.h"
+#include "platform/app/process_age.h"
 #include "platform/app/sdl_keys.h"
 #include "platform/display/shape.h"
 #include "platform/render/color.h"
@@ -36,6 +39,10 @@ struct SdlVideo {
     // Touch fingers are read as fingers; no pointer events made up from them, nor the reverse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A window drawn in software goes to the screen as it is (shared memory on X11), not through a
+    // GL texture: where the game draws in software, GL is missing or rasterises on the processor
+    // too, and that texture's upload and draw cost more than the frame itself.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SDL reads the class from the environment; a value the user set stays.
     setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
@@ -112,6 +119,14 @@ void setIcon(SDL_Window* window, const DisplayObject& icon) {
 
 double secondsNow() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
+// When the process started, on secondsNow's clock; the window's opening when the kernel does not say.
+double launchedAt() {
+  const double now = secondsNow();
+  if (const std::optional<double> age = processAgeSeconds()) return now - *age;
+  Trace::write("the process's start is unknown: the first frame is timed from the window's opening");
+  return now;
+}
+
 }  // namespace
 
 struct DesktopWindow::Parts {
@@ -133,9 +148,11 @@ struct DesktopWindow::Parts {
   double lastStep = secondsNow();
   uint64_t ticksRun = 0;
   bool swallowEnterUp = false;
-  std::vector<double> frameSeconds;
+  FrameStats stats{launchedAt()};
 
   void open();
+  void handleEvents();
+  void runTicks(int count);
   void toggleFullscreen();
   void handle(const SDL_Event& e);
   void handleKey(const SDL_KeyboardEvent& key);
@@ -148,12 +165,9 @@ struct DesktopWindow::Parts {
   bool hidden() const { return SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN); }
   // Draws the stage; returns when the picture is composed, before it is presented.
   void compose();
-  void draw() {
-    compose();
-    SDL_RenderPresent(renderer.get());
-  }
+  // Composes and presents the stage, a frame whose work (its ticks, when it has any) began at `ticksStart`.
+  void draw(double ticksStart);
   void updateCursor();
-  void reportFrameTimes();
 };
 
 DesktopWindow::DesktopWindow(Runtime& runtime, const DesktopOptions& options)
@@ -166,7 +180,7 @@ DesktopWindow::~DesktopWindow() = default;
 void DesktopWindow::Parts::open() {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window.reset(SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Stage::WIDTH, Stage::HEIGHT,
+  window.reset(SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                 flags));
   if (!window) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window.get(), Stage::WIDTH / 4, Stage::HEIGHT / 4);
@@ -180,34 +194,63 @@ void DesktopWindow::run() {
     if (!parts_->hidden() && parts_->pacer.untilNextTick() > 0)
       SDL_Delay(static_cast<Uint32>(std::clamp(parts_->pacer.untilNextTick() * 1000, 1.0, 10.0)));
   }
-  parts_->reportFrameTimes();
+  const std::string summary = parts_->stats.summary(parts_->pacer.droppedSeconds());
+  if (!summary.empty()) Trace::write(summary);
 }
 
 bool DesktopWindow::step() {
   Parts& p = *parts_;
-  SDL_Event event;
   if (p.hidden()) {
     // Nothing to show: sleep on the event queue instead of spinning, and let the time go.
+    SDL_Event event;
     if (SDL_WaitEventTimeout(&event, 100)) p.handle(event);
     p.lastStep = secondsNow();
+    p.stats.pause();
   }
-  while (SDL_PollEvent(&event)) p.handle(event);
+  p.handleEvents();
   double now = secondsNow();
   int due = p.hidden() ? 0 : p.pacer.ticksDue(now - p.lastStep);
   p.lastStep = now;
-  for (int i = 0; i < due && p.running; ++i) {
-    p.runtime.tick();
-    if (p.options.ticks && ++p.ticksRun >= *p.options.ticks) p.running = false;
-  }
-  if (due > 0) {
-    p.updateCursor();
-    p.compose();
-    SDL_RenderPresent(p.renderer.get());
-    // The work of a frame: its ticks, its composition and presenting it (where SDL's software
-    // renderer does its drawing).
-    p.frameSeconds.push_back(secondsNow() - now);
-  }
+  p.runTicks(due);
+  if (due > 0) p.draw(now);
   return p.running;
+}
+
+void DesktopWindow::frame() {
+  Parts& p = *parts_;
+  p.handleEvents();
+  const double start = secondsNow();
+  p.runTicks(1);
+  p.draw(start);
+}
+
+const FrameStats& DesktopWindow::frameStats() const { return parts_->stats; }
+
+void DesktopWindow::Parts::handleEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+}
+
+void DesktopWindow::Parts::runTicks(int count) {
+  for (int i = 0; i < count && running; ++i) {
+    runtime.tick();
+    if (options.ticks && ++ticksRun >= *options.ticks) running = false;
+  }
+}
+
+// The work of a frame: its ticks, its composition and presenting it (where SDL's software
+// renderer does its drawing).
+void DesktopWindow::Parts::draw(double ticksStart) {
+  FrameStats::FrameTimes times{ticksStart, secondsNow()};
+  updateCursor();
+  compose();
+  // The software renderer draws what it was given only when made to: flushed here, that drawing
+  // counts as composing, and the present is only the picture's way to the screen.
+  SDL_RenderFlush(renderer.get());
+  times.presentStart = secondsNow();
+  SDL_RenderPresent(renderer.get());
+  times.presentedAt = secondsNow();
+  stats.presented(times, runtime.ticks());
 }
 
 void DesktopWindow::Parts::handle(const SDL_Event& e) {
@@ -265,7 +308,7 @@ void DesktopWindow::Parts::handleWindow(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_FOCUS_LOST: runtime.input().queue(InputEvent::plain(InputEvent::Kind::FocusLost)); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: runtime.input().queue(InputEvent::plain(InputEvent::Kind::FocusGained)); break;
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED: draw(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: draw(secondsNow()); break;
     default: break;
   }
 }
@@ -309,16 +352,6 @@ void DesktopWindow::Parts::updateCursor() {
   }
   bool pointerVisible = runtime.stage().systemPointerVisible();
   if ((SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE) != pointerVisible) SDL_ShowCursor(pointerVisible ? SDL_ENABLE : SDL_DISABLE);
-}
-
-void DesktopWindow::Parts::reportFrameTimes() {
-  if (frameSeconds.empty()) return;
-  std::vector<double> sorted = frameSeconds;
-  std::sort(sorted.begin(), sorted.end());
-  auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, size_t(q * double(sorted.size())))] * 1000; };
-  Trace::write("windowed run: " + std::to_string(sorted.size()) + " frames; work per frame: median " +
-               std::to_string(at(0.5)) +
-               " ms, p99 " + std::to_string(at(0.99)) + " ms, dropped " + std::to_string(pacer.droppedSeconds()) + " s");
 }
 
 }  // namespace platform

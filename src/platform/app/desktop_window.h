@@ -12,10 +12,14 @@
 
 namespace platform {
 
+class FrameStats;
+
 struct DesktopOptions {
   bool fullscreen = false;
   std::optional<uint64_t> ticks;  // close after this many ticks
   DisplayObjectPtr icon;          // drawn as the window's icon, when given
+  int width = Stage::WIDTH;       // the window's size at opening, in screen points
+  int height = Stage::HEIGHT;
 };
 
 class DesktopWindow {
@@ -31,6 +35,11 @@ class DesktopWindow {
   // One turn of the loop: events, the ticks that are due, a frame. False once the window has
   // closed or the ticks have run out. Lets the game go on while a long job (loading) runs.
   bool step();
+  // One frame at once, whatever the clock: the events, a tick, the stage composed and presented.
+  // Benchmarks time frames back to back with it.
+  void frame();
+  // The frames shown so far; the trace gets their summary when run() returns.
+  const FrameStats& frameStats() const;
 
  private:
   struct Parts;

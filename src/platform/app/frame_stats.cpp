@@ -1,0 +1,74 @@
+#include "platform/app/frame_stats.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "platform/trace.h"
+
+namespace platform {
+
+namespace {
+
+std::string milliseconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f ms", seconds * 1000);
+  return text;
+}
+
+std::string gapText(const FrameStats::Gap& gap) {
+  return milliseconds(gap.seconds) + ", ending on tick " + std::to_string(gap.endTick);
+}
+
+// The median and the 99th percentile of one figure of the frames, as text.
+template <class Frames, class Figure>
+std::string medianAndP99(const Frames& frames, Figure figure) {
+  std::vector<double> sorted;
+  sorted.reserve(frames.size());
+  for (const auto& frame : frames) sorted.push_back(figure(frame));
+  std::sort(sorted.begin(), sorted.end());
+  auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, size_t(q * double(sorted.size())))]; };
+  return "median " + milliseconds(at(0.5)) + ", p99 " + milliseconds(at(0.99));
+}
+
+}  // namespace
+
+void FrameStats::presented(const FrameTimes& times, uint64_t tick) {
+  frames_.push_back({times.presentedAt - times.ticksStart, times.presentedAt - times.presentStart});
+  if (!firstFrameSeconds_) {
+    firstFrameSeconds_ = times.presentedAt - launchedAt_;
+    Trace::write("first frame: " + milliseconds(*firstFrameSeconds_) + " after launch");
+  }
+  if (lastPresentedAt_) {
+    const Gap gap{times.presentedAt - *lastPresentedAt_, tick};
+    if (gap.seconds >= LONG_GAP_SECONDS)
+      Trace::write("frame gap: " + gapText(gap) + " (its ticks " + milliseconds(times.composeStart - times.ticksStart) +
+                   ", composing " + milliseconds(times.presentStart - times.composeStart) + ", presenting " +
+                   milliseconds(times.presentedAt - times.presentStart) + ")");
+    if (gap.seconds > longestGap_.seconds) longestGap_ = gap;
+  }
+  lastPresentedAt_ = times.presentedAt;
+}
+
+FrameStats::Totals FrameStats::totals() const {
+  Totals totals;
+  for (const Frame& frame : frames_) {
+    totals.workSeconds += frame.workSeconds;
+    totals.presentSeconds += frame.presentSeconds;
+  }
+  return totals;
+}
+
+std::string FrameStats::summary(double droppedSeconds) const {
+  if (frames_.empty()) return "";
+  const Totals all = totals();
+  char share[16];
+  std::snprintf(share, sizeof share, "%.0f%%", all.workSeconds > 0 ? 100 * all.presentSeconds / all.workSeconds : 0.0);
+  return "windowed run: " + std::to_string(frames_.size()) + " frames; work per frame: " +
+         medianAndP99(frames_, std::mem_fn(&Frame::workSeconds)) + "; present: " +
+         medianAndP99(frames_, std::mem_fn(&Frame::presentSeconds)) + ", " + share + " of the work; dropped " +
+         std::to_string(droppedSeconds) + " s; first frame " + milliseconds(firstFrameSeconds_.value_or(0)) +
+         " after launch; longest gap " + gapText(longestGap_);
+}
+
+}  // namespace platform

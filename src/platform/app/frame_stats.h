@@ -1,0 +1,65 @@
+#pragma once
+// How a windowed run's frames came: how long after launch the first one showed, each gap between
+// two shown frames that a player would see as a stall (traced as it happens), the longest gap and
+// the tick it ended on, and what a frame's work cost (its ticks, composing it, presenting it) with
+// the present's own share. Times are seconds on one monotonic clock, given by the caller.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class FrameStats {
+ public:
+  // A gap between two shown frames this long or longer is a stall a player notices.
+  static constexpr double LONG_GAP_SECONDS = 0.1;
+
+  // `launchedAt`: when the process started, on the callers' clock.
+  explicit FrameStats(double launchedAt) : launchedAt_(launchedAt) {}
+
+  // When a frame's work began and ended: its ticks (none for a frame redrawn for the window's
+  // sake), composing the stage, presenting the picture.
+  struct FrameTimes {
+    double ticksStart = 0;
+    double composeStart = 0;
+    double presentStart = 0;
+    double presentedAt = 0;
+  };
+  // A frame was presented, showing the stage after `tick` ticks.
+  void presented(const FrameTimes& times, uint64_t tick);
+  // No frame is due for a while (the window is hidden): the time until the next one is no stall.
+  void pause() { lastPresentedAt_.reset(); }
+
+  // Seconds from launch to the first frame; none before it.
+  std::optional<double> firstFrameSeconds() const { return firstFrameSeconds_; }
+  struct Gap {
+    double seconds = 0;
+    uint64_t endTick = 0;  // the tick of the frame that ended it
+  };
+  const Gap& longestGap() const { return longestGap_; }
+  size_t frames() const { return frames_.size(); }
+  // The work of every frame so far, and the share of it spent presenting.
+  struct Totals {
+    double workSeconds = 0;
+    double presentSeconds = 0;
+  };
+  Totals totals() const;
+  // The one line that sums up the run (empty before a frame); `droppedSeconds`: the time the pacer let go.
+  std::string summary(double droppedSeconds) const;
+
+ private:
+  struct Frame {
+    double workSeconds;
+    double presentSeconds;
+  };
+
+  double launchedAt_;
+  std::optional<double> firstFrameSeconds_;
+  std::optional<double> lastPresentedAt_;
+  Gap longestGap_;
+  std::vector<Frame> frames_;
+};
+
+}  // namespace platform
