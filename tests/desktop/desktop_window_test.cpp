@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/app/desktop_window.h"
 #include "platform/render/graphics.h"
@@ -54,6 +56,12 @@ class GameProcess {
     std::ifstream(scratch("pid")) >> pid_;
   }
   ~GameProcess() { kill(pid_, SIGTERM); }
+  // Stops the game for a while, as a machine that falls behind would.
+  void freeze(std::chrono::milliseconds duration) const {
+    kill(pid_, SIGSTOP);
+    std::this_thread::sleep_for(duration);
+    kill(pid_, SIGCONT);
+  }
   // The game's window, once it shows (empty when it never does).
   std::string window() const {
     for (int i = 0; i < 100; ++i) {
@@ -77,6 +85,18 @@ class GameProcess {
 };
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(800)); }
+
+// The numbers of every match of `pattern` in `text`, each match's groups in order.
+std::vector<std::vector<double>> numbersOf(const std::string& text, const std::string& pattern) {
+  std::vector<std::vector<double>> found;
+  const std::regex expression(pattern);
+  for (std::sregex_iterator it(text.begin(), text.end(), expression), end; it != end; ++it) {
+    std::vector<double> groups;
+    for (size_t i = 1; i < it->size(); ++i) groups.push_back(std::stod((*it)[i].str()));
+    found.push_back(groups);
+  }
+  return found;
+}
 
 }  // namespace
 
@@ -139,6 +159,47 @@ TEST(DesktopWindow, AClickInTheLetterboxedWindowReachesTheObjectUnderIt) {
   std::string trace = game.finish();
   EXPECT_NE(trace.find("click: target\n"), std::string::npos) << trace;
   EXPECT_EQ(trace.find("click: target\n"), trace.rfind("click: target\n")) << trace;
+}
+
+TEST(DesktopWindow, TheTraceTellsTheFirstFrameAndEveryStallAsItHappensThenTheLongest) {
+  testing_support::Xvfb x;
+  ASSERT_TRUE(x.running());
+  const auto launched = std::chrono::steady_clock::now();
+  GameProcess game("--windowed --library " + STILL + " --ticks 90 --trace");
+  ASSERT_FALSE(game.window().empty());
+  settle();
+  constexpr std::chrono::milliseconds STALL(300);
+  game.freeze(STALL);
+  const std::string trace = game.finish();
+  const double mostSinceLaunch =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
+
+  const auto first = numbersOf(trace, R"(first frame: ([0-9.]+) ms after launch\n)");
+  ASSERT_EQ(first.size(), 1u) << trace;
+  EXPECT_GT(first[0][0], 0) << trace;
+  EXPECT_LT(first[0][0], mostSinceLaunch) << "the game had ended by then: " << trace;
+
+  const auto gaps = numbersOf(trace, R"(frame gap: ([0-9.]+) ms, ending on tick ([0-9]+) \(its ticks [0-9.]+ ms, )"
+                                     R"(composing [0-9.]+ ms, presenting [0-9.]+ ms\)\n)");
+  ASSERT_FALSE(gaps.empty()) << trace;
+  std::vector<double> longest = gaps[0];
+  for (const auto& gap : gaps) {
+    EXPECT_GE(gap[0], 100) << trace;
+    if (gap[0] > longest[0]) longest = gap;
+  }
+  EXPECT_GE(longest[0], double(STALL.count())) << trace;
+  EXPECT_GT(longest[1], 0) << trace;
+
+  const auto summary = numbersOf(trace, R"(windowed run: ([0-9]+) frames; work per frame: median [0-9.]+ ms, p99 )"
+                                        R"([0-9.]+ ms; present: median [0-9.]+ ms, p99 [0-9.]+ ms, ([0-9]+)% of the )"
+                                        R"(work; dropped [0-9.]+ s; first frame ([0-9.]+) ms after launch; longest )"
+                                        R"(gap ([0-9.]+) ms, ending on tick ([0-9]+)\n)");
+  ASSERT_EQ(summary.size(), 1u) << trace;
+  EXPECT_GT(summary[0][0], 0) << trace;
+  EXPECT_LE(summary[0][1], 100) << trace;
+  EXPECT_EQ(summary[0][2], first[0][0]) << trace;
+  EXPECT_EQ(summary[0][3], longest[0]) << trace;
+  EXPECT_EQ(summary[0][4], longest[1]) << trace;
 }
 
 TEST(DesktopWindow, WithoutAGpuItDrawsWithSdlsSoftwareRendererNotEmulatedGl) {

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/app/frame_stats.h"
+#include "platform/trace.h"
+
+using namespace platform;
+
+namespace {
+
+// Frames of 10 ms work, 2 ms of it presenting, the last presented at `at`.
+FrameStats::FrameTimes frameAt(double at) { return {at - 0.010, at - 0.006, at - 0.002, at}; }
+
+}  // namespace
+
+TEST(FrameStats, TracesTheFirstFrameAndEachStallAsItComesAndSumsUpWithTheLongest) {
+  std::vector<std::string> lines;
+  Trace::setSink([&](const std::string& line) { lines.push_back(line); });
+  FrameStats stats(10.0);
+  EXPECT_EQ(stats.summary(0), "");
+  stats.presented(frameAt(10.25), 1);
+  stats.presented(frameAt(10.30), 2);
+  stats.presented(frameAt(10.45), 3);  // a stall of 150 ms
+  stats.presented(frameAt(10.48), 4);
+  stats.presented(frameAt(10.60), 6);  // 120 ms
+  stats.presented(frameAt(10.64), 7);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "first frame: 250.00 ms after launch",
+                       "frame gap: 150.00 ms, ending on tick 3 (its ticks 4.00 ms, composing 4.00 ms, presenting 2.00 ms)",
+                       "frame gap: 120.00 ms, ending on tick 6 (its ticks 4.00 ms, composing 4.00 ms, presenting 2.00 ms)",
+                   }));
+  EXPECT_NEAR(*stats.firstFrameSeconds(), 0.25, 1e-9);
+  EXPECT_NEAR(stats.longestGap().seconds, 0.15, 1e-9);
+  EXPECT_EQ(stats.longestGap().endTick, 3u);
+  EXPECT_EQ(stats.summary(0.5),
+            "windowed run: 6 frames; work per frame: median 10.00 ms, p99 10.00 ms; present: median 2.00 ms, p99 "
+            "2.00 ms, 20% of the work; dropped 0.500000 s; first frame 250.00 ms after launch; longest gap 150.00 ms, "
+            "ending on tick 3");
+}
+
+TEST(FrameStats, TimeWhileNoFrameIsDueIsNoStall) {
+  std::vector<std::string> lines;
+  Trace::setSink([&](const std::string& line) { lines.push_back(line); });
+  FrameStats stats(0.0);
+  stats.presented(frameAt(0.1), 1);
+  stats.pause();  // hidden for five seconds
+  stats.presented(frameAt(5.1), 2);
+  stats.presented(frameAt(5.13), 3);
+  EXPECT_EQ(lines, std::vector<std::string>{"first frame: 100.00 ms after launch"});
+  EXPECT_NEAR(stats.longestGap().seconds, 0.03, 1e-9);
+  EXPECT_EQ(stats.longestGap().endTick, 3u);
+}
