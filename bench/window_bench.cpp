@@ -16,6 +16,7 @@
 #include "platform/app/frame_stats.h"
 #include "platform/app/runtime.h"
 #include "platform/display/movie_clip.h"
+#include "platform/os/random.h"
 #include "platform/trace.h"
 #include "platform/tween/tween.h"
 #include "shell/game.h"
@@ -34,6 +35,8 @@ constexpr WindowSize LARGE{1600, 1200, 4.0};
 constexpr const char* XVFB_SCREEN = "1920x1200x24";
 // Frames drawn before the timing starts: the rasters of what shows are made by then.
 constexpr int WARM_UP_FRAMES = 90;
+// Frames timed: five seconds of play, the same ticks in every run, so that figures compare.
+constexpr int TIMED_FRAMES = 150;
 
 // The private X server, started with the first benchmark and stopped when the program ends.
 const testing_support::Xvfb& privateDisplay() {
@@ -131,6 +134,7 @@ void timeWindowedFrames(benchmark::State& state, platform::Runtime& runtime, Bef
 class TitleScene {
  public:
   explicit TitleScene(const std::shared_ptr<platform::SymbolLibrary>& library) {
+    platform::seedRandom(1);
     odelia::Game::setStartScreen("Titlescreen");
     root_ = library->createAs<platform::MovieClip>("Main");
     if (root_) runtime_.stage().addChild(root_);
@@ -184,7 +188,7 @@ void windowSizesAndComposing(benchmark::internal::Benchmark* b) {
   b->ArgNames({"width", "classic"});
   for (const WindowSize& size : {SMALL, LARGE})
     for (int classic : {0, 1}) b->Args({size.width, classic});
-  b->Unit(benchmark::kMillisecond)->UseRealTime();
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(TIMED_FRAMES);
 }
 
 }  // namespace

@@ -193,7 +193,8 @@ TEST(DesktopWindow, TheTraceTellsTheFirstFrameAndEveryStallAsItHappensThenTheLon
   const auto summary = numbersOf(trace, R"(windowed run: ([0-9]+) frames; work per frame: median [0-9.]+ ms, p99 )"
                                         R"([0-9.]+ ms; present: median [0-9.]+ ms, p99 [0-9.]+ ms, ([0-9]+)% of the )"
                                         R"(work; dropped [0-9.]+ s; first frame ([0-9.]+) ms after launch; longest )"
-                                        R"(gap ([0-9.]+) ms, ending on tick ([0-9]+)\n)");
+                                        R"(gap ([0-9.]+) ms, ending on tick ([0-9]+); slowest answer to input [0-9.]+ ms, ending on tick )"
+                                        R"([0-9]+\n)");
   ASSERT_EQ(summary.size(), 1u) << trace;
   EXPECT_GT(summary[0][0], 0) << trace;
   EXPECT_LE(summary[0][1], 100) << trace;

@@ -119,6 +119,22 @@ void setIcon(SDL_Window* window, const DisplayObject& icon) {
 
 double secondsNow() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
+// An event's time (SDL's milliseconds since it started) on secondsNow's clock.
+double secondsAt(Uint32 sdlTicks) { return secondsNow() - double(SDL_GetTicks() - sdlTicks) / 1000; }
+
+// A button, finger or key going down or up: what a player waits to see answered.
+bool isPressOrRelease(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP: return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return !e.key.repeat;
+    default: return false;
+  }
+}
+
 // When the process started, on secondsNow's clock; the window's opening when the kernel does not say.
 double launchedAt() {
   const double now = secondsNow();
@@ -255,6 +271,7 @@ void DesktopWindow::Parts::draw(double ticksStart) {
 
 void DesktopWindow::Parts::handle(const SDL_Event& e) {
   InputRouter& input = runtime.input();
+  if (isPressOrRelease(e)) stats.inputCame(secondsAt(e.common.timestamp));
   switch (e.type) {
     case SDL_QUIT: running = false; break;
     case SDL_MOUSEMOTION:

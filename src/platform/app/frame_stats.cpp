@@ -16,8 +16,8 @@ std::string milliseconds(double seconds) {
   return text;
 }
 
-std::string gapText(const FrameStats::Gap& gap) {
-  return milliseconds(gap.seconds) + ", ending on tick " + std::to_string(gap.endTick);
+std::string waitText(const FrameStats::Wait& wait) {
+  return milliseconds(wait.seconds) + ", ending on tick " + std::to_string(wait.endTick);
 }
 
 // The median and the 99th percentile of one figure of the frames, as text.
@@ -40,12 +40,18 @@ void FrameStats::presented(const FrameTimes& times, uint64_t tick) {
     Trace::write("first frame: " + milliseconds(*firstFrameSeconds_) + " after launch");
   }
   if (lastPresentedAt_) {
-    const Gap gap{times.presentedAt - *lastPresentedAt_, tick};
-    if (gap.seconds >= LONG_GAP_SECONDS)
-      Trace::write("frame gap: " + gapText(gap) + " (its ticks " + milliseconds(times.composeStart - times.ticksStart) +
+    const Wait gap{times.presentedAt - *lastPresentedAt_, tick};
+    if (gap.seconds >= LONG_WAIT_SECONDS)
+      Trace::write("frame gap: " + waitText(gap) + " (its ticks " + milliseconds(times.composeStart - times.ticksStart) +
                    ", composing " + milliseconds(times.presentStart - times.composeStart) + ", presenting " +
                    milliseconds(times.presentedAt - times.presentStart) + ")");
     if (gap.seconds > longestGap_.seconds) longestGap_ = gap;
+  }
+  if (inputAt_) {
+    const Wait answer{times.presentedAt - *inputAt_, tick};
+    if (answer.seconds >= LONG_WAIT_SECONDS) Trace::write("slow answer to input: " + waitText(answer));
+    if (answer.seconds > slowestAnswer_.seconds) slowestAnswer_ = answer;
+    inputAt_.reset();
   }
   lastPresentedAt_ = times.presentedAt;
 }
@@ -68,7 +74,8 @@ std::string FrameStats::summary(double droppedSeconds) const {
          medianAndP99(frames_, std::mem_fn(&Frame::workSeconds)) + "; present: " +
          medianAndP99(frames_, std::mem_fn(&Frame::presentSeconds)) + ", " + share + " of the work; dropped " +
          std::to_string(droppedSeconds) + " s; first frame " + milliseconds(firstFrameSeconds_.value_or(0)) +
-         " after launch; longest gap " + gapText(longestGap_);
+         " after launch; longest gap " + waitText(longestGap_) + "; slowest answer to input " +
+         waitText(slowestAnswer_);
 }
 
 }  // namespace platform

@@ -1,8 +1,9 @@
 #pragma once
 // How a windowed run's frames came: how long after launch the first one showed, each gap between
-// two shown frames that a player would see as a stall (traced as it happens), the longest gap and
-// the tick it ended on, and what a frame's work cost (its ticks, composing it, presenting it) with
-// the present's own share. Times are seconds on one monotonic clock, given by the caller.
+// two shown frames and each wait from a button or key to the frame answering it that a player
+// would notice (traced as they happen), the longest of each and the tick it ended on, and what a
+// frame's work cost (its ticks, composing it, presenting it) with the present's own share. Times
+// are seconds on one monotonic clock, given by the caller.
 
 #include <cstdint>
 #include <optional>
@@ -13,8 +14,9 @@ namespace platform {
 
 class FrameStats {
  public:
-  // A gap between two shown frames this long or longer is a stall a player notices.
-  static constexpr double LONG_GAP_SECONDS = 0.1;
+  // A wait this long or longer for a frame (after the one before, or after a press) is one a
+  // player notices.
+  static constexpr double LONG_WAIT_SECONDS = 0.1;
 
   // `launchedAt`: when the process started, on the callers' clock.
   explicit FrameStats(double launchedAt) : launchedAt_(launchedAt) {}
@@ -31,14 +33,21 @@ class FrameStats {
   void presented(const FrameTimes& times, uint64_t tick);
   // No frame is due for a while (the window is hidden): the time until the next one is no stall.
   void pause() { lastPresentedAt_.reset(); }
+  // A button, finger or key went down or up at `at`: the next frame answers it.
+  void inputCame(double at) {
+    if (!inputAt_) inputAt_ = at;
+  }
 
   // Seconds from launch to the first frame; none before it.
   std::optional<double> firstFrameSeconds() const { return firstFrameSeconds_; }
-  struct Gap {
+  // A wait for a frame: how long, and the tick of the frame that ended it.
+  struct Wait {
     double seconds = 0;
-    uint64_t endTick = 0;  // the tick of the frame that ended it
+    uint64_t endTick = 0;
   };
-  const Gap& longestGap() const { return longestGap_; }
+  const Wait& longestGap() const { return longestGap_; }
+  // The longest wait from input to the frame answering it.
+  const Wait& slowestAnswer() const { return slowestAnswer_; }
   size_t frames() const { return frames_.size(); }
   // The work of every frame so far, and the share of it spent presenting.
   struct Totals {
@@ -58,7 +67,9 @@ class FrameStats {
   double launchedAt_;
   std::optional<double> firstFrameSeconds_;
   std::optional<double> lastPresentedAt_;
-  Gap longestGap_;
+  std::optional<double> inputAt_;
+  Wait longestGap_;
+  Wait slowestAnswer_;
   std::vector<Frame> frames_;
 };
 
