@@ -271,7 +271,7 @@ void DesktopWindow::Parts::draw(double ticksStart) {
 
 void DesktopWindow::Parts::handle(const SDL_Event& e) {
   InputRouter& input = runtime.input();
-  if (isPressOrRelease(e)) stats.inputCame(secondsAt(e.common.timestamp));
+  if (isPressOrRelease(e)) stats.inputCame(secondsAt(e.common.timestamp), runtime.ticks());
   switch (e.type) {
     case SDL_QUIT: running = false; break;
     case SDL_MOUSEMOTION:

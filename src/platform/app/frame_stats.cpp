@@ -34,7 +34,7 @@ std::string medianAndP99(const Frames& frames, Figure figure) {
 }  // namespace
 
 void FrameStats::presented(const FrameTimes& times, uint64_t tick) {
-  frames_.push_back({times.presentedAt - times.ticksStart, times.presentedAt - times.presentStart});
+  frames_.push_back({float(times.presentedAt - times.ticksStart), float(times.presentedAt - times.presentStart)});
   if (!firstFrameSeconds_) {
     firstFrameSeconds_ = times.presentedAt - launchedAt_;
     Trace::write("first frame: " + milliseconds(*firstFrameSeconds_) + " after launch");
@@ -47,11 +47,11 @@ void FrameStats::presented(const FrameTimes& times, uint64_t tick) {
                    milliseconds(times.presentedAt - times.presentStart) + ")");
     if (gap.seconds > longestGap_.seconds) longestGap_ = gap;
   }
-  if (inputAt_) {
-    const Wait answer{times.presentedAt - *inputAt_, tick};
+  if (input_ && tick > input_->tick) {
+    const Wait answer{times.presentedAt - input_->at, tick};
     if (answer.seconds >= LONG_WAIT_SECONDS) Trace::write("slow answer to input: " + waitText(answer));
     if (answer.seconds > slowestAnswer_.seconds) slowestAnswer_ = answer;
-    inputAt_.reset();
+    input_.reset();
   }
   lastPresentedAt_ = times.presentedAt;
 }

@@ -33,9 +33,10 @@ class FrameStats {
   void presented(const FrameTimes& times, uint64_t tick);
   // No frame is due for a while (the window is hidden): the time until the next one is no stall.
   void pause() { lastPresentedAt_.reset(); }
-  // A button, finger or key went down or up at `at`: the next frame answers it.
-  void inputCame(double at) {
-    if (!inputAt_) inputAt_ = at;
+  // A button, finger or key went down or up at `at`, after `tick` ticks: the first frame after a
+  // later tick answers it.
+  void inputCame(double at, uint64_t tick) {
+    if (!input_) input_ = {at, tick};
   }
 
   // Seconds from launch to the first frame; none before it.
@@ -59,15 +60,20 @@ class FrameStats {
   std::string summary(double droppedSeconds) const;
 
  private:
+  // Single precision: a long run keeps every frame's figures, in no more room than one double.
   struct Frame {
-    double workSeconds;
-    double presentSeconds;
+    float workSeconds;
+    float presentSeconds;
+  };
+  struct Input {
+    double at;
+    uint64_t tick;
   };
 
   double launchedAt_;
   std::optional<double> firstFrameSeconds_;
   std::optional<double> lastPresentedAt_;
-  std::optional<double> inputAt_;
+  std::optional<Input> input_;
   Wait longestGap_;
   Wait slowestAnswer_;
   std::vector<Frame> frames_;
