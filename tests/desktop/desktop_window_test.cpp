@@ -184,7 +184,7 @@ TEST(DesktopWindow, TheTraceTellsTheFirstFrameAndEveryStallAsItHappensThenTheLon
   ASSERT_FALSE(gaps.empty()) << trace;
   std::vector<double> longest = gaps[0];
   for (const auto& gap : gaps) {
-    EXPECT_GE(gap[0], 100) << trace;
+    EXPECT_GT(gap[0], 100) << trace;
     if (gap[0] > longest[0]) longest = gap;
   }
   EXPECT_GE(longest[0], double(STALL.count())) << trace;

@@ -41,7 +41,7 @@ void FrameStats::presented(const FrameTimes& times, uint64_t tick) {
   }
   if (lastPresentedAt_) {
     const Wait gap{times.presentedAt - *lastPresentedAt_, tick};
-    if (gap.seconds >= LONG_WAIT_SECONDS)
+    if (gap.seconds > LONG_WAIT_SECONDS)
       Trace::write("frame gap: " + waitText(gap) + " (its ticks " + milliseconds(times.composeStart - times.ticksStart) +
                    ", composing " + milliseconds(times.presentStart - times.composeStart) + ", presenting " +
                    milliseconds(times.presentedAt - times.presentStart) + ")");
@@ -49,7 +49,7 @@ void FrameStats::presented(const FrameTimes& times, uint64_t tick) {
   }
   if (input_ && tick > input_->tick) {
     const Wait answer{times.presentedAt - input_->at, tick};
-    if (answer.seconds >= LONG_WAIT_SECONDS) Trace::write("slow answer to input: " + waitText(answer));
+    if (answer.seconds > LONG_WAIT_SECONDS) Trace::write("slow answer to input: " + waitText(answer));
     if (answer.seconds > slowestAnswer_.seconds) slowestAnswer_ = answer;
     input_.reset();
   }

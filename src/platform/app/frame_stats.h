@@ -14,8 +14,8 @@ namespace platform {
 
 class FrameStats {
  public:
-  // A wait this long or longer for a frame (after the one before, or after a press) is one a
-  // player notices.
+  // A wait for a frame (after the one before, or after a press) longer than this is one a player
+  // notices.
   static constexpr double LONG_WAIT_SECONDS = 0.1;
 
   // `launchedAt`: when the process started, on the callers' clock.
