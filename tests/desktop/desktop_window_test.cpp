@@ -174,7 +174,7 @@ TEST(DesktopWindow, TheTraceTellsTheFirstFrameAndEveryStallAsItHappensThenTheLon
   const double mostSinceLaunch =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
 
-  const auto first = numbersOf(trace, R"(first frame: ([0-9.]+) ms after launch\n)");
+  const auto first = numbersOf(trace, R"(first frame: ([0-9.]+) ms after launch, on tick [0-9]+\n)");
   ASSERT_EQ(first.size(), 1u) << trace;
   EXPECT_GT(first[0][0], 0) << trace;
   EXPECT_LT(first[0][0], mostSinceLaunch) << "the game had ended by then: " << trace;

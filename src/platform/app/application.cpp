@@ -144,6 +144,9 @@ int runWindowed(const CommandLine& cmd, const GameDescription& game, const std::
   AudioSystem::instance().openDevice();
   try {
     DesktopWindow window(runtime, options);
+    // The first frame shows at once: the rest of the library takes a while to read before it
+    // reports any progress.
+    window.frame();
     // The game plays on (the preloader shows) while the rest of the library loads.
     bool loaded = loadFirst || loadRest(*library, files, [&](uint64_t bytesLoaded, uint64_t bytesTotal) {
       if (game.loadProgress) game.loadProgress(bytesLoaded, bytesTotal);

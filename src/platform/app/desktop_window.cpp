@@ -238,6 +238,7 @@ void DesktopWindow::frame() {
   const double start = secondsNow();
   p.runTicks(1);
   p.draw(start);
+  p.lastStep = secondsNow();
 }
 
 const FrameStats& DesktopWindow::frameStats() const { return parts_->stats; }

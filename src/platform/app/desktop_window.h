@@ -35,8 +35,9 @@ class DesktopWindow {
   // One turn of the loop: events, the ticks that are due, a frame. False once the window has
   // closed or the ticks have run out. Lets the game go on while a long job (loading) runs.
   bool step();
-  // One frame at once, whatever the clock: the events, a tick, the stage composed and presented.
-  // Benchmarks time frames back to back with it.
+  // One frame at once, whatever the clock: the events, a tick, the stage composed and presented;
+  // the paced steps go on from it. Shows the first frame as soon as the window is open, and lets
+  // benchmarks time frames back to back.
   void frame();
   // The frames shown so far; the trace gets their summary when run() returns.
   const FrameStats& frameStats() const;

@@ -35,9 +35,9 @@ std::string medianAndP99(const Frames& frames, Figure figure) {
 
 void FrameStats::presented(const FrameTimes& times, uint64_t tick) {
   frames_.push_back({float(times.presentedAt - times.ticksStart), float(times.presentedAt - times.presentStart)});
-  if (!firstFrameSeconds_) {
+  if (!firstFrameSeconds_ && tick > 0) {
     firstFrameSeconds_ = times.presentedAt - launchedAt_;
-    Trace::write("first frame: " + milliseconds(*firstFrameSeconds_) + " after launch");
+    Trace::write("first frame: " + milliseconds(*firstFrameSeconds_) + " after launch, on tick " + std::to_string(tick));
   }
   if (lastPresentedAt_) {
     const Wait gap{times.presentedAt - *lastPresentedAt_, tick};

@@ -39,7 +39,8 @@ class FrameStats {
     if (!input_) input_ = {at, tick};
   }
 
-  // Seconds from launch to the first frame; none before it.
+  // Seconds from launch to the first frame the game drew, after its first tick (a redraw of the
+  // window before it shows the stage before anything has played); none before it.
   std::optional<double> firstFrameSeconds() const { return firstFrameSeconds_; }
   // A wait for a frame: how long, and the tick of the frame that ended it.
   struct Wait {

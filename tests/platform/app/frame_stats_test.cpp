@@ -20,6 +20,7 @@ TEST(FrameStats, TracesTheFirstFrameEachStallAndEachSlowAnswerAsTheyComeAndSumsU
   Trace::setSink([&](const std::string& line) { lines.push_back(line); });
   FrameStats stats(10.0);
   EXPECT_EQ(stats.summary(0), "");
+  stats.presented(frameAt(10.20), 0);  // the window redrawn before the first tick
   stats.presented(frameAt(10.25), 1);
   stats.presented(frameAt(10.30), 2);
   stats.presented(frameAt(10.45), 3);  // a stall of 150 ms
@@ -31,7 +32,7 @@ TEST(FrameStats, TracesTheFirstFrameEachStallAndEachSlowAnswerAsTheyComeAndSumsU
   stats.presented(frameAt(10.60), 6);  // 110 ms, and 115 ms after the input
   stats.presented(frameAt(10.64), 7);
   EXPECT_EQ(lines, (std::vector<std::string>{
-                       "first frame: 250.00 ms after launch",
+                       "first frame: 250.00 ms after launch, on tick 1",
                        "frame gap: 150.00 ms, ending on tick 3 (its ticks 4.00 ms, composing 4.00 ms, presenting 2.00 ms)",
                        "frame gap: 110.00 ms, ending on tick 6 (its ticks 4.00 ms, composing 4.00 ms, presenting 2.00 ms)",
                        "slow answer to input: 115.00 ms, ending on tick 6",
@@ -42,7 +43,7 @@ TEST(FrameStats, TracesTheFirstFrameEachStallAndEachSlowAnswerAsTheyComeAndSumsU
   EXPECT_NEAR(stats.slowestAnswer().seconds, 0.115, 1e-9);
   EXPECT_EQ(stats.slowestAnswer().endTick, 6u);
   EXPECT_EQ(stats.summary(0.5),
-            "windowed run: 7 frames; work per frame: median 10.00 ms, p99 10.00 ms; present: median 2.00 ms, p99 "
+            "windowed run: 8 frames; work per frame: median 10.00 ms, p99 10.00 ms; present: median 2.00 ms, p99 "
             "2.00 ms, 20% of the work; dropped 0.500000 s; first frame 250.00 ms after launch; longest gap 150.00 ms, "
             "ending on tick 3; slowest answer to input 115.00 ms, ending on tick 6");
 }
@@ -55,7 +56,7 @@ TEST(FrameStats, TimeWhileNoFrameIsDueIsNoStall) {
   stats.pause();  // hidden for five seconds
   stats.presented(frameAt(5.1), 2);
   stats.presented(frameAt(5.13), 3);
-  EXPECT_EQ(lines, std::vector<std::string>{"first frame: 100.00 ms after launch"});
+  EXPECT_EQ(lines, std::vector<std::string>{"first frame: 100.00 ms after launch, on tick 1"});
   EXPECT_NEAR(stats.longestGap().seconds, 0.03, 1e-9);
   EXPECT_EQ(stats.longestGap().endTick, 3u);
 }
