@@ -18,7 +18,7 @@ class FrameStats {
   // notices.
   static constexpr double LONG_WAIT_SECONDS = 0.1;
 
-  // `launchedAt`: when the process started, on the callers' clock.
+  // `launchedAt`: when the process started, on the caller's clock.
   explicit FrameStats(double launchedAt) : launchedAt_(launchedAt) {}
 
   // When a frame's work began and ended: its ticks (none for a frame redrawn for the window's
@@ -40,7 +40,7 @@ class FrameStats {
   }
 
   // Seconds from launch to the first frame the game drew, after its first tick (a redraw of the
-  // window before it shows the stage before anything has played); none before it.
+  // window before that shows a stage on which nothing has played yet); none before it.
   std::optional<double> firstFrameSeconds() const { return firstFrameSeconds_; }
   // A wait for a frame: how long, and the tick of the frame that ended it.
   struct Wait {
