@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/display/container.h"
+#include "platform/render/compose_path.h"
 #include "platform/render/leaf_content.h"
 #include "platform/render/raster_image.h"
 #include "platform/render/rect_graphic.h"
@@ -80,7 +81,7 @@ SDL_Rect opaqueTexels(const BitmapData& picture) {
 
 Compositor::Compositor(SDL_Renderer* renderer, size_t cacheBytes)
     : renderer_(renderer), quads_(renderer), bakesRotation_(quads_.software()), textures_(renderer),
-      cache_(cacheBytes) {}
+      cache_(cacheBytes), coveredWaits_(!classicComposePath()) {}
 
 void Compositor::draw(const DisplayObject& root, const Matrix& stageToPixels) {
   ++frame_;
@@ -93,6 +94,7 @@ void Compositor::draw(const DisplayObject& root, const Matrix& stageToPixels) {
   clip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   drawContent(root, stageToPixels, 1);
+  makeUnmade();
   flushQuads();
   std::erase_if(slots_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
 }
@@ -133,8 +135,7 @@ void Compositor::drawGraphic(const DisplayObject& object, const GraphicPtr& grap
     slot.graphic = graphic;
     slot.forgetRasters();
   }
-  auto make = [&](const RasterGeometry& geometry) { return graphicRaster(*graphic, geometry); };
-  drawRaster(*rasterFor(slot, bounds, toPixels, make, true), toPixels, alpha);
+  drawFromSlot(slot, object, graphic, toPixels, alpha);
 }
 
 void Compositor::drawBitmap(const DisplayObject& object, const BitmapDataPtr& data, bool smooth,
@@ -162,16 +163,70 @@ void Compositor::drawBitmap(const DisplayObject& object, const BitmapDataPtr& da
 }
 
 void Compositor::drawSubtree(const DisplayObject& object, const Matrix& toPixels, double alpha) {
-  Rect bounds = object.localBounds(true);
-  if (RasterGeometry::cover(bounds, scaleOf(toPixels)).isEmpty()) return;
+  if (RasterGeometry::cover(object.localBounds(true), scaleOf(toPixels)).isEmpty()) return;
   Slot& slot = slotFor(object);
   uint64_t signature = mixDependencies(mix(object.contentVersion(), pixelsPerUnit_), object);
   if (slot.signature != signature) {
     slot.forgetRasters();
     slot.signature = signature;
   }
-  auto make = [&](const RasterGeometry& geometry) { return paintedRaster(object, geometry.basis); };
-  drawRaster(*rasterFor(slot, bounds, toPixels, make), toPixels, alpha);
+  drawFromSlot(slot, object, nullptr, toPixels, alpha);
+}
+
+void Compositor::drawFromSlot(Slot& slot, const DisplayObject& object, const GraphicPtr& graphic,
+                              const Matrix& toPixels, double alpha, bool mayWait) {
+  if (mayWait && !slot.upright.raster && !slot.baked.raster) {
+    unmade_.push_back({queue_.size(), &slot, &object, graphic, toPixels, alpha, visibleArea_, clip_});
+    return;
+  }
+  Rect bounds = boundsOf(object, graphic);
+  RasterMaker make = [&](const RasterGeometry& geometry) {
+    return graphic ? graphicRaster(*graphic, geometry) : paintedRaster(object, geometry.basis);
+  };
+  drawRaster(*rasterFor(slot, bounds, toPixels, make, graphic != nullptr), toPixels, alpha);
+}
+
+Rect Compositor::boundsOf(const DisplayObject& object, const GraphicPtr& graphic) const {
+  return graphic ? graphic->bounds(true) : object.localBounds(true);
+}
+
+void Compositor::makeUnmade() {
+  // Within rounding and the transparent margin a raster adds round its art.
+  constexpr double RASTER_SLACK = 3;
+  rastersWaiting_ = 0;
+  size_t coveredBytes = 0;
+  std::vector<Rect> opaqueAbove;  // screen pixels painted opaque by the quads above
+  size_t scanned = queue_.size();
+  for (auto unmade = unmade_.rbegin(); unmade != unmade_.rend(); ++unmade) {
+    for (; scanned > unmade->queueIndex; --scanned)
+      if (Rect opaque = opaqueOnScreen(queue_[scanned - 1]); !opaque.isEmpty()) opaqueAbove.push_back(opaque);
+    Rect reach = reachOnScreen(unmade->toPixels, boundsOf(*unmade->object, unmade->graphic), RASTER_SLACK,
+                               unmade->visible);
+    bool covered = std::any_of(opaqueAbove.begin(), opaqueAbove.end(),
+                               [&](const Rect& opaque) { return holds(opaque, reach); });
+    if (covered && coveredWaits_ && coveredBytes >= COVERED_PIXELS_PER_DRAW * 4) {
+      ++rastersWaiting_;
+      continue;
+    }
+    const size_t bytesBefore = rasterBytesThisDraw_, queuedBefore = queue_.size();
+    drawUnmade(*unmade);
+    if (covered) coveredBytes += rasterBytesThisDraw_ - bytesBefore;
+    if (queue_.size() == queuedBefore) continue;
+    // Its quad goes where the object stands in the display list, above the art still to come here.
+    std::rotate(queue_.begin() + std::ptrdiff_t(unmade->queueIndex), queue_.end() - 1, queue_.end());
+    if (Rect opaque = opaqueOnScreen(queue_[unmade->queueIndex]); !opaque.isEmpty()) opaqueAbove.push_back(opaque);
+  }
+  unmade_.clear();
+}
+
+void Compositor::drawUnmade(const Unmade& unmade) {
+  std::optional<SDL_Rect> outerClip = clip_;
+  Rect outerArea = visibleArea_;
+  clip_ = unmade.clip;
+  visibleArea_ = unmade.visible;
+  drawFromSlot(*unmade.slot, *unmade.object, unmade.graphic, unmade.toPixels, unmade.alpha, false);
+  clip_ = outerClip;
+  visibleArea_ = outerArea;
 }
 
 void Compositor::drawRaster(Raster& raster, const Matrix& toPixels, double alpha) {
@@ -213,17 +268,24 @@ void Compositor::skipCovered() {
   for (auto quad = queue_.rbegin(); quad != queue_.rend(); ++quad) {
     const Raster& raster = *quad->raster;
     // Where the quad may paint, a pixel wider all round than its corners for rounding.
-    Rect reach = quad->toScreen.mapRect({0, 0, double(raster.width), double(raster.height)});
-    reach = Rect{reach.x - 1, reach.y - 1, reach.width + 2, reach.height + 2}.intersected(quad->visible);
+    Rect reach = reachOnScreen(quad->toScreen, {0, 0, double(raster.width), double(raster.height)}, 1, quad->visible);
     quad->covered = std::any_of(opaqueAbove.begin(), opaqueAbove.end(),
                                 [&](const Rect& opaque) { return holds(opaque, reach); });
     if (quad->covered) {
       ++quadCounts_.covered;
       continue;
     }
-    Rect opaque = quads_.opaqueArea(quad->toScreen, quad->color, raster.opaque).intersected(quad->visible);
-    if (!opaque.isEmpty()) opaqueAbove.push_back(opaque);
+    if (Rect opaque = opaqueOnScreen(*quad); !opaque.isEmpty()) opaqueAbove.push_back(opaque);
   }
+}
+
+Rect Compositor::opaqueOnScreen(const QueuedQuad& quad) const {
+  return quads_.opaqueArea(quad.toScreen, quad.color, quad.raster->opaque).intersected(quad.visible);
+}
+
+Rect Compositor::reachOnScreen(const Matrix& toScreen, const Rect& area, double slack, const Rect& visible) {
+  Rect reach = toScreen.mapRect(area);
+  return Rect{reach.x - slack, reach.y - slack, reach.width + 2 * slack, reach.height + 2 * slack}.intersected(visible);
 }
 
 Raster* Compositor::rasterFor(Slot& slot, const Rect& bounds, const Matrix& toPixels, const RasterMaker& make,

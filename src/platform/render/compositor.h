@@ -12,7 +12,9 @@
 // upright raster as on every other renderer (see QuadDrawer for how quads reach that renderer).
 // Quads are gathered over the whole display list before any is drawn: one entirely under the
 // opaque part of a quad above it is not drawn, and opaque texels shown pixel for pixel are
-// copied without blending. Platform-internal.
+// copied without blending. Art seen for the first time under the opaque part of art above it
+// is rasterised a little at a time, so that a screen built behind a curtain is made ready over
+// the frames the curtain holds instead of in one. Platform-internal.
 
 #include <SDL.h>
 
@@ -58,6 +60,13 @@ class Compositor {
   void setRasterBudget(size_t bytes) { rasterBudget_ = bytes; }
   bool overBudget() const { return overBudget_; }
   size_t rasterBytesLastDraw() const { return rasterBytesThisDraw_; }
+
+  // Art covered by opaque art above it is given its first raster only while the rasters made
+  // for covered art in one draw hold fewer pixels than this; the rest waits, still covered,
+  // for a later draw. The first of a draw is always made, so every draw gets on.
+  static constexpr size_t COVERED_PIXELS_PER_DRAW = 160'000;
+  // Covered art left without a raster by the last draw.
+  size_t rastersWaiting() const { return rastersWaiting_; }
 
   // Pictures rasterised so far (graphics and subtrees; uploads of bitmaps do not count).
   uint64_t rastersMade() const { return rastersMade_; }
@@ -115,6 +124,30 @@ class Compositor {
   struct QueuedQuad;
   void drawQueued(const QueuedQuad& quad);
   void skipCovered();
+  // Art with no raster yet, waiting for the end of the draw to learn whether it is covered.
+  struct Unmade {
+    size_t queueIndex;  // where its quad goes in the queue
+    Slot* slot;
+    const DisplayObject* object;
+    GraphicPtr graphic;  // null: the object's subtree is drawn as one picture
+    Matrix toPixels;
+    double alpha;
+    Rect visible;
+    std::optional<SDL_Rect> clip;
+  };
+  // Draws from the slot's raster; with `mayWait`, leaves the object for makeUnmade when the slot
+  // has none yet.
+  void drawFromSlot(Slot& slot, const DisplayObject& object, const GraphicPtr& graphic, const Matrix& toPixels,
+                    double alpha, bool mayWait = true);
+  // Rasterises the art left without a raster and puts its quads in their places, but for
+  // covered art beyond the draw's share.
+  void makeUnmade();
+  void drawUnmade(const Unmade& unmade);
+  Rect boundsOf(const DisplayObject& object, const GraphicPtr& graphic) const;
+  // The screen pixels a quad paints opaque, and those it may paint at all.
+  Rect opaqueOnScreen(const QueuedQuad& quad) const;
+  // `area` is in the units `toScreen` maps from; `slack` widens it all round, in screen pixels.
+  static Rect reachOnScreen(const Matrix& toScreen, const Rect& area, double slack, const Rect& visible);
   // The raster to draw an object from this tick, made or redone when due. With `mayCut`, an
   // upright raster of an object far larger than the screen shows only the part that can show.
   render::Raster* rasterFor(Slot& slot, const Rect& bounds, const Matrix& toPixels, const RasterMaker& make,
@@ -168,6 +201,9 @@ class Compositor {
   size_t rasterBudget_ = SIZE_MAX;
   size_t rasterBytesThisDraw_ = 0;
   bool overBudget_ = false;
+  std::vector<Unmade> unmade_;
+  bool coveredWaits_;  // covered art waits for its share of a draw (not on the classic path)
+  size_t rastersWaiting_ = 0;
 };
 
 }  // namespace platform

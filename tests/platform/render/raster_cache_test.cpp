@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "accelerated_target.h"
 #include "platform/render/compositor.h"
 #include "platform/render/graphics.h"
@@ -205,6 +207,80 @@ TEST_F(RasterReuseTest, ArtStretchedPastTheScreensEdgeShowsWhereCairoDrawsIt) {
     BitmapData cairo = testing::cairoPicture(*root_, 200, 200);
     EXPECT_LE(testing::largestDifferenceBeyondNeighbours(canvas_.pixels(), cairo, 1), 40) << "scale " << scale;
   }
+}
+
+// A stack of art under an opaque cover that hides its left part: more pixels of it lie under the
+// cover than one draw rasterises for covered art.
+class CoveredArtTest : public ::testing::Test {
+ protected:
+  static constexpr int WIDTH = 400, HEIGHT = 300;
+  static constexpr int CARDS = 20;
+  CoveredArtTest() {
+    for (int card = 0; card < CARDS; ++card) {
+      // Distinct colours, so that no two cards share a raster.
+      uint32_t color = 0x204060 + uint32_t(card) * 0x0A0C07;
+      root_->addChild(testing::rectShape({double(card % 5) * 30, double(card / 5) * 40, 150, 150}, color));
+    }
+    root_->addChild(uncovered_);
+    root_->addChild(cover_);
+  }
+  uint64_t draw() {
+    canvas_.render(*root_, {});
+    return canvas_.compositor().rastersMade();
+  }
+  size_t waiting() const { return canvas_.compositor().rastersWaiting(); }
+  int differenceFromCairo() const {
+    return testing::largestChannelDifference(canvas_.pixels(), testing::cairoPicture(*root_, WIDTH, HEIGHT));
+  }
+
+  std::shared_ptr<Sprite> root_ = std::make_shared<Sprite>();
+  std::shared_ptr<Shape> uncovered_ = testing::rectShape({320, 40, 60, 60}, 0xE8739E);
+  std::shared_ptr<Shape> cover_ = testing::rectShape({0, 0, 300, HEIGHT}, 0xFFF8EE);
+  OffscreenCanvas canvas_{WIDTH, HEIGHT};
+};
+
+// Covered art is rasterised over the next draws, a share at a time; what shows is right in every
+// draw, and once uncovered the art shows without a raster made in that draw.
+TEST_F(CoveredArtTest, CoveredArtIsRasterisedOverSeveralDrawsAndIsReadyWhenUncovered) {
+  static_assert(CARDS * 150 * 150 > 2 * Compositor::COVERED_PIXELS_PER_DRAW);
+  uint64_t made = draw();
+  EXPECT_GT(waiting(), 0u);
+  EXPECT_LT(made, uint64_t(CARDS) + 2);
+  EXPECT_LE(differenceFromCairo(), 4) << "first draw";
+  int draws = 1;
+  while (waiting() > 0 && draws < CARDS) {
+    draw();
+    ++draws;
+  }
+  EXPECT_EQ(waiting(), 0u);
+  EXPECT_GT(draws, 2);
+  made = draw();
+  EXPECT_EQ(made, uint64_t(CARDS) + 2);
+  cover_->setVisible(false);
+  EXPECT_EQ(draw(), made);
+  EXPECT_LE(differenceFromCairo(), 4) << "uncovered";
+}
+
+// Art that shows, even a little, is rasterised in the draw that first shows it.
+TEST_F(CoveredArtTest, ArtThatShowsIsNeverLeftWaiting) {
+  cover_->setX(-90);  // up to x = 210: the two right columns of cards show their right parts
+  draw();
+  EXPECT_GT(waiting(), 0u);
+  EXPECT_LE(differenceFromCairo(), 4) << "first draw";
+  cover_->setX(-150);  // the next two columns show too
+  draw();
+  EXPECT_LE(differenceFromCairo(), 4) << "cover narrowed";
+}
+
+TEST_F(CoveredArtTest, OnTheClassicPathEveryRasterIsMadeInTheFirstDraw) {
+  struct ClassicPath {
+    ClassicPath() { setenv("ODELIA_COMPOSE", "classic", 1); }
+    ~ClassicPath() { unsetenv("ODELIA_COMPOSE"); }
+  } classic;
+  OffscreenCanvas canvas(WIDTH, HEIGHT);
+  canvas.render(*root_, {});
+  EXPECT_EQ(canvas.compositor().rastersMade(), uint64_t(CARDS) + 2);
+  EXPECT_EQ(canvas.compositor().rastersWaiting(), 0u);
 }
 
 render::RasterPtr rasterOfBytes(size_t bytes, uint64_t lastUsed) {
