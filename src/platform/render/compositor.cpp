@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <vector>
 
 #include "platform/display/container.h"
 #include "platform/render/compose_path.h"
@@ -54,34 +55,79 @@ bool holds(const Rect& outer, const Rect& inner) {
          inner.right() <= outer.right() + SLACK && inner.bottom() <= outer.bottom() + SLACK;
 }
 
-// A rectangle of fully opaque texels: the run of them through the middle row that holds the
-// centre, grown up and down while whole rows of that run stay opaque. Backdrops and other
-// pictures filled edge to edge (but for a soft margin) give nearly all their texels.
+// A rectangle of fully opaque texels round the centre. From the middle row up and from it down,
+// each row narrows the run of opaque texels round the centre to its own run there; the largest
+// rectangle of a run up and a run down is taken. Backdrops and curtains filled edge to edge give
+// nearly all their texels, even with a soft margin or a part that juts out past an edge.
 SDL_Rect opaqueTexels(const BitmapData& picture) {
   const int width = picture.width(), height = picture.height();
   const uint32_t* texels = picture.data();
   auto opaque = [&](int x, int y) { return (texels[size_t(y) * width + x] >> 24) == 0xFF; };
   const int middleX = width / 2, middleY = height / 2;
   if (width == 0 || height == 0 || !opaque(middleX, middleY)) return {};
-  int left = middleX, right = middleX + 1;
-  while (left > 0 && opaque(left - 1, middleY)) --left;
-  while (right < width && opaque(right, middleY)) ++right;
-  auto rowOpaque = [&](int y) {
-    for (int x = left; x < right; ++x)
-      if (!opaque(x, y)) return false;
-    return true;
+  // The farthest row each narrowing of the run reaches, walking away from the middle row.
+  struct Run {
+    int row, left, right;
   };
-  int top = middleY, bottom = middleY + 1;
-  while (top > 0 && rowOpaque(top - 1)) --top;
-  while (bottom < height && rowOpaque(bottom)) ++bottom;
-  return {left, top, right - left, bottom - top};
+  auto runsToward = [&](int step) {
+    std::vector<Run> runs;
+    int left = 0, right = width;
+    for (int y = middleY; y >= 0 && y < height && opaque(middleX, y); y += step) {
+      int l = middleX, r = middleX + 1;
+      while (l > left && opaque(l - 1, y)) --l;
+      while (r < right && opaque(r, y)) ++r;
+      if (runs.empty() || l != left || r != right) runs.push_back({y, l, r});
+      runs.back().row = y;
+      left = l;
+      right = r;
+    }
+    return runs;
+  };
+  const std::vector<Run> up = runsToward(-1), down = runsToward(1);
+  SDL_Rect best{};
+  for (const Run& top : up)
+    for (const Run& bottom : down) {
+      int left = std::max(top.left, bottom.left), right = std::min(top.right, bottom.right);
+      int rows = bottom.row - top.row + 1;
+      if (int64_t(right - left) * rows > int64_t(best.w) * best.h) best = {left, top.row, right - left, rows};
+    }
+  return best;
+}
+
+// The rectangles together hold the area (give or take rounding): what is left of it once each
+// is taken away is empty. Gives up, answering no, when the leftover breaks into many pieces.
+bool heldTogether(const Rect& area, const std::vector<Rect>& rectangles) {
+  constexpr size_t MOST_PIECES = 64;
+  constexpr double SLACK = 1e-6;
+  std::vector<Rect> left{area}, next;
+  for (const Rect& taken : rectangles) {
+    next.clear();
+    for (const Rect& piece : left) {
+      Rect cut = piece.intersected(taken);
+      if (cut.width <= SLACK || cut.height <= SLACK) {
+        next.push_back(piece);
+        continue;
+      }
+      // Above, below, then beside the cut within its rows.
+      const Rect around[4] = {{piece.x, piece.y, piece.width, cut.y - piece.y},
+                              {piece.x, cut.bottom(), piece.width, piece.bottom() - cut.bottom()},
+                              {piece.x, cut.y, cut.x - piece.x, cut.height},
+                              {cut.right(), cut.y, piece.right() - cut.right(), cut.height}};
+      for (const Rect& part : around)
+        if (part.width > SLACK && part.height > SLACK) next.push_back(part);
+    }
+    if (next.size() > MOST_PIECES) return false;
+    std::swap(left, next);
+    if (left.empty()) return true;
+  }
+  return left.empty();
 }
 
 }  // namespace
 
 Compositor::Compositor(SDL_Renderer* renderer, size_t cacheBytes)
     : renderer_(renderer), quads_(renderer), bakesRotation_(quads_.software()), textures_(renderer),
-      cache_(cacheBytes), coveredWaits_(!classicComposePath()) {}
+      cache_(cacheBytes), classic_(classicComposePath()) {}
 
 void Compositor::draw(const DisplayObject& root, const Matrix& stageToPixels) {
   ++frame_;
@@ -194,7 +240,6 @@ void Compositor::makeUnmade() {
   // Within rounding and the transparent margin a raster adds round its art.
   constexpr double RASTER_SLACK = 3;
   rastersWaiting_ = 0;
-  size_t coveredBytes = 0;
   std::vector<Rect> opaqueAbove;  // screen pixels painted opaque by the quads above
   size_t scanned = queue_.size();
   for (auto unmade = unmade_.rbegin(); unmade != unmade_.rend(); ++unmade) {
@@ -202,21 +247,24 @@ void Compositor::makeUnmade() {
       if (Rect opaque = opaqueOnScreen(queue_[scanned - 1]); !opaque.isEmpty()) opaqueAbove.push_back(opaque);
     Rect reach = reachOnScreen(unmade->toPixels, boundsOf(*unmade->object, unmade->graphic), RASTER_SLACK,
                                unmade->visible);
-    bool covered = std::any_of(opaqueAbove.begin(), opaqueAbove.end(),
-                               [&](const Rect& opaque) { return holds(opaque, reach); });
-    if (covered && coveredWaits_ && coveredBytes >= COVERED_PIXELS_PER_DRAW * 4) {
+    if (!classic_ && heldTogether(reach, opaqueAbove) && !fitsThisDraw(*unmade)) {
       ++rastersWaiting_;
       continue;
     }
-    const size_t bytesBefore = rasterBytesThisDraw_, queuedBefore = queue_.size();
+    const size_t queuedBefore = queue_.size();
     drawUnmade(*unmade);
-    if (covered) coveredBytes += rasterBytesThisDraw_ - bytesBefore;
     if (queue_.size() == queuedBefore) continue;
     // Its quad goes where the object stands in the display list, above the art still to come here.
     std::rotate(queue_.begin() + std::ptrdiff_t(unmade->queueIndex), queue_.end() - 1, queue_.end());
     if (Rect opaque = opaqueOnScreen(queue_[unmade->queueIndex]); !opaque.isEmpty()) opaqueAbove.push_back(opaque);
   }
   unmade_.clear();
+}
+
+bool Compositor::fitsThisDraw(const Unmade& unmade) const {
+  if (rasterBytesThisDraw_ == 0) return true;
+  RasterGeometry upright = RasterGeometry::cover(boundsOf(*unmade.object, unmade.graphic), scaleOf(unmade.toPixels));
+  return rasterBytesThisDraw_ + upright.width * size_t(upright.height) * 4 <= COVERED_PIXELS_PER_DRAW * 4;
 }
 
 void Compositor::drawUnmade(const Unmade& unmade) {
@@ -294,7 +342,11 @@ Raster* Compositor::rasterFor(Slot& slot, const Rect& bounds, const Matrix& toPi
   Rect area = mayCut ? areaToRaster(bounds, toPixels) : bounds;
   // A cut raster is redone at once when what shows now reaches beyond it.
   bool stale = mayCut && slot.upright.area != bounds && !holds(slot.upright.area, shownArea(bounds, toPixels));
-  slot.upright.follow(RasterGeometry::cover(area, scaleOf(toPixels)), area, make, false, stale);
+  RasterGeometry wanted = RasterGeometry::cover(area, scaleOf(toPixels));
+  RasterForm form = wanted.form();
+  // A cut raster keeps about the screen's size whatever the scale: its scale tells when it settles.
+  if (area != bounds && !classic_) form.turn = {wanted.basis.a, wanted.basis.b, wanted.basis.c, wanted.basis.d};
+  slot.upright.follow(wanted, form, area, make, false, stale);
   return slot.upright.raster.get();
 }
 
@@ -325,13 +377,12 @@ Raster* Compositor::bakedRasterFor(Slot& slot, const Rect& bounds, const Matrix&
   // Baked at once when the object holds still with nothing else to show (first seen, or its
   // content just changed): a single picture of it looks right. Otherwise the upright raster
   // is shown until the turn settles.
-  slot.baked.follow(wanted, bounds, make, turning || slot.upright.raster);
+  slot.baked.follow(wanted, wanted.form(), bounds, make, turning || slot.upright.raster);
   return slot.baked.policy.shows(wanted.form()) ? slot.baked.raster.get() : nullptr;
 }
 
-void Compositor::Picture::follow(const RasterGeometry& wanted, const Rect& wantedArea, const RasterMaker& make,
-                                 bool canWait, bool stale) {
-  RasterForm form = wanted.form();
+void Compositor::Picture::follow(const RasterGeometry& wanted, const RasterForm& form, const Rect& wantedArea,
+                                 const RasterMaker& make, bool canWait, bool stale) {
   if (!policy.shouldRedo(form, canWait) && !stale) return;
   raster = make(wanted);
   area = wantedArea;

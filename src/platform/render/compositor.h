@@ -61,9 +61,9 @@ class Compositor {
   bool overBudget() const { return overBudget_; }
   size_t rasterBytesLastDraw() const { return rasterBytesThisDraw_; }
 
-  // Art covered by opaque art above it is given its first raster only while the rasters made
-  // for covered art in one draw hold fewer pixels than this; the rest waits, still covered,
-  // for a later draw. The first of a draw is always made, so every draw gets on.
+  // Art covered by opaque art above it is given its first raster only while the rasters one draw
+  // makes stay within this many pixels; the rest waits, still covered, for a later draw. Larger
+  // art is made in a draw that has made nothing else.
   static constexpr size_t COVERED_PIXELS_PER_DRAW = 160'000;
   // Covered art left without a raster by the last draw.
   size_t rastersWaiting() const { return rastersWaiting_; }
@@ -91,9 +91,9 @@ class Compositor {
     render::RasterScalePolicy policy;
     Rect area;  // the part of the object the raster shows, in its units
     // Called once per drawn tick: redoes the raster in the wanted geometry when the policy says
-    // so, or at once when `stale` (the raster lacks part of what shows).
-    void follow(const render::RasterGeometry& wanted, const Rect& wantedArea, const RasterMaker& make,
-                bool canWait = false, bool stale = false);
+    // so for the wanted form, or at once when `stale` (the raster lacks part of what shows).
+    void follow(const render::RasterGeometry& wanted, const render::RasterForm& form, const Rect& wantedArea,
+                const RasterMaker& make, bool canWait = false, bool stale = false);
   };
   // What the compositor remembers of an object it drew on the last frame.
   struct Slot {
@@ -143,6 +143,8 @@ class Compositor {
   // covered art beyond the draw's share.
   void makeUnmade();
   void drawUnmade(const Unmade& unmade);
+  // Rasterising the art (at about its upright size) keeps this draw within its share.
+  bool fitsThisDraw(const Unmade& unmade) const;
   Rect boundsOf(const DisplayObject& object, const GraphicPtr& graphic) const;
   // The screen pixels a quad paints opaque, and those it may paint at all.
   Rect opaqueOnScreen(const QueuedQuad& quad) const;
@@ -202,7 +204,9 @@ class Compositor {
   size_t rasterBytesThisDraw_ = 0;
   bool overBudget_ = false;
   std::vector<Unmade> unmade_;
-  bool coveredWaits_;  // covered art waits for its share of a draw (not on the classic path)
+  // Composing the first way (ODELIA_COMPOSE=classic): every first raster made at once, cut
+  // rasters redone when their size settles.
+  bool classic_;
   size_t rastersWaiting_ = 0;
 };
 

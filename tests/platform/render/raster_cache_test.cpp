@@ -192,6 +192,25 @@ TEST_F(RasterReuseTest, ArtFarLargerThanTheScreenIsRasterisedAroundWhatShows) {
   expectCairosPicture("whole");
 }
 
+// A cut raster keeps about the screen's size while the art zooms: the zoom stretches it, and it
+// is redone once the scale has held, not while the scale still moves.
+TEST_F(RasterReuseTest, ZoomingArtCutToTheScreenIsRedoneOnceTheZoomSettles) {
+  flower_->setVisible(false);
+  auto frame = std::make_shared<Shape>(makeSvgGraphic(FRAME, "frame"));
+  frame->setPosition({100, 100});
+  frame->setScale(8);
+  root_->addChild(frame);
+  ASSERT_EQ(tick(), 1u);
+  for (double scale = 8.1; scale < 9; scale += 0.1) {
+    frame->setScale(scale);
+    EXPECT_EQ(tick(), 1u) << "scale " << scale;
+  }
+  for (int shown = 2; shown < render::RasterScalePolicy::SETTLE_TICKS; ++shown) EXPECT_EQ(tick(), 1u);
+  EXPECT_EQ(tick(), 2u);
+  EXPECT_EQ(tick(), 2u);
+  EXPECT_LE(testing::largestChannelDifference(canvas_.pixels(), testing::cairoPicture(*root_, 200, 200)), 4);
+}
+
 // A scale tween stretches the raster it has; stretched past the screen's edge, the picture is
 // still the art, within a pixel of where Cairo puts it.
 TEST_F(RasterReuseTest, ArtStretchedPastTheScreensEdgeShowsWhereCairoDrawsIt) {
