@@ -342,7 +342,9 @@ Raster* Compositor::rasterFor(Slot& slot, const Rect& bounds, const Matrix& toPi
   Rect area = mayCut ? areaToRaster(bounds, toPixels) : bounds;
   // A cut raster is redone at once when what shows now reaches beyond it.
   bool stale = mayCut && slot.upright.area != bounds && !holds(slot.upright.area, shownArea(bounds, toPixels));
-  RasterGeometry wanted = RasterGeometry::cover(area, scaleOf(toPixels));
+  Scale scale = scaleOf(toPixels);
+  if (stale && !classic_) zoomOutWhole(slot.upright, bounds, area, scale);
+  RasterGeometry wanted = RasterGeometry::cover(area, scale);
   RasterForm form = wanted.form();
   // A cut raster keeps about the screen's size whatever the scale: its scale tells when it settles.
   if (area != bounds && !classic_) form.turn = {wanted.basis.a, wanted.basis.b, wanted.basis.c, wanted.basis.d};
@@ -358,6 +360,17 @@ Rect Compositor::areaToRaster(const Rect& bounds, const Matrix& toPixels) const 
   Rect around{visibleArea_.x - marginX, visibleArea_.y - marginY, visibleArea_.width + 2 * marginX,
               visibleArea_.height + 2 * marginY};
   return bounds.intersected(toPixels.inverted().mapRect(around));
+}
+
+void Compositor::zoomOutWhole(const Picture& picture, const Rect& bounds, Rect& area, Scale& scale) const {
+  double rasterScale = picture.raster ? 1 / scaleOf(picture.raster->pixelsToLocal).x : 0;
+  if (!(scale.x < rasterScale)) return;
+  RasterGeometry whole = RasterGeometry::cover(bounds, scale);
+  double fit = std::min(CUT_BEYOND_SCREENS * visibleArea_.width / whole.width,
+                        CUT_BEYOND_SCREENS * visibleArea_.height / whole.height);
+  if (fit >= 1 || fit < 1 / MOST_ZOOM_STRETCH) return;  // whole already, or too blurred stretched
+  area = bounds;
+  scale = {scale.x * fit, scale.y * fit};
 }
 
 Rect Compositor::shownArea(const Rect& bounds, const Matrix& toPixels) const {
@@ -438,8 +451,7 @@ RasterPtr Compositor::graphicRaster(const Graphic& graphic, const RasterGeometry
   RasterKey key{graphic.cacheKey(), geometry.form()};
   if (RasterPtr found = shared ? cache_.find(key) : nullptr) return found;
   if (!charge(size_t(geometry.width) * size_t(geometry.height) * 4)) return std::make_shared<Raster>();
-  RasterImage image = rasterizeGraphic(graphic, geometry);
-  RasterPtr raster = upload(image.pixels, image.pixelsToLocal, true);
+  RasterPtr raster = uploadUnlessClear(rasterizeGraphic(graphic, geometry));
   raster->lastUsed = frame_;
   if (shared) cache_.insert(std::move(key), raster);
   ++rastersMade_;
@@ -450,6 +462,17 @@ RasterPtr Compositor::paintedRaster(const DisplayObject& object, const Matrix& b
   RasterImage image = ScenePainter(pixelsPerUnit_).rasterize(object, basis);
   if (!charge(size_t(image.pixels.width()) * size_t(image.pixels.height()) * 4)) return std::make_shared<Raster>();
   ++rastersMade_;
+  return uploadUnlessClear(image);
+}
+
+RasterPtr Compositor::uploadUnlessClear(const RasterImage& image) {
+  const uint32_t* texel = image.pixels.data();
+  const uint32_t* end = texel + size_t(image.pixels.width()) * image.pixels.height();
+  if (!classic_ && std::all_of(texel, end, [](uint32_t argb) { return argb == 0; })) {
+    auto clear = std::make_shared<Raster>();
+    clear->pixelsToLocal = image.pixelsToLocal;
+    return clear;
+  }
   return upload(image.pixels, image.pixelsToLocal, true);
 }
 

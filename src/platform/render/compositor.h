@@ -44,6 +44,10 @@ class Compositor {
   // The margin kept round the visible area in a cut raster, as a share of that area's side: a
   // move or a shrink then shows the same raster for a while before it is redone.
   static constexpr double CUT_MARGIN = 0.25;
+  // Zooming out, art whose cut raster no longer holds what shows is rasterised whole at the
+  // largest scale that needs no cut, when that is at most this many times smaller than its scale
+  // now: the rest of the zoom stretches that raster instead of cutting a new one time and again.
+  static constexpr double MOST_ZOOM_STRETCH = 2;
 
   // The renderer must outlive the compositor; its name says whether rotation is baked.
   explicit Compositor(SDL_Renderer* renderer, size_t cacheBytes = DEFAULT_CACHE_BYTES);
@@ -157,6 +161,9 @@ class Compositor {
   // The part of an object's bounds an upright raster covers: all of them, or for an object far
   // larger than the visible area, what lies in that area widened by a margin all round.
   Rect areaToRaster(const Rect& bounds, const Matrix& toPixels) const;
+  // Zooming out of a cut raster: the whole bounds and the scale to rasterise them at instead of
+  // `area` at `scale`, when the zoom may stretch that picture (see MOST_ZOOM_STRETCH).
+  void zoomOutWhole(const Picture& picture, const Rect& bounds, Rect& area, render::Scale& scale) const;
   // The part of an object's bounds that lies in the visible area, in its units.
   Rect shownArea(const Rect& bounds, const Matrix& toPixels) const;
   // Where rotation is baked and the object is turned: its baked raster once it shows the object's
@@ -170,6 +177,9 @@ class Compositor {
   Slot& slotFor(const DisplayObject& object);
   render::RasterPtr graphicRaster(const Graphic& graphic, const render::RasterGeometry& geometry);
   render::RasterPtr paintedRaster(const DisplayObject& object, const Matrix& basis);
+  // A picture with nothing painted in it (art whose painted part lies beyond the screen, a zoom's
+  // frame seen through its middle) has no texture to upload or draw.
+  render::RasterPtr uploadUnlessClear(const render::RasterImage& image);
   render::RasterPtr upload(const BitmapData& picture, const Matrix& pixelsToLocal, bool smooth);
   uint64_t subtreeSignature(const DisplayObject& object) const;
   // Counts a raster against the budget; false when it does not fit.

@@ -211,6 +211,44 @@ TEST_F(RasterReuseTest, ZoomingArtCutToTheScreenIsRedoneOnceTheZoomSettles) {
   EXPECT_LE(testing::largestChannelDifference(canvas_.pixels(), testing::cairoPicture(*root_, 200, 200)), 4);
 }
 
+// Zooming out from a cut raster, the art is rasterised whole once at a scale that needs no cut,
+// and that raster, stretched, serves the rest of the zoom until the scale settles.
+TEST_F(RasterReuseTest, ZoomOutOfArtCutToTheScreenIsRasterisedWholeOnce) {
+  flower_->setVisible(false);
+  auto frame = std::make_shared<Shape>(makeSvgGraphic(FRAME, "frame"));
+  frame->setPosition({100, 100});
+  frame->setScale(3);  // 600 pixels across on a screen of 200: cut
+  root_->addChild(frame);
+  ASSERT_EQ(tick(), 1u);
+  for (double scale = 2.9; scale > 1.05; scale -= 0.1) {
+    frame->setScale(scale);
+    EXPECT_LE(tick(), 2u) << "scale " << scale;
+    BitmapData cairo = testing::cairoPicture(*root_, 200, 200);
+    EXPECT_LE(testing::largestDifferenceBeyondNeighbours(canvas_.pixels(), cairo, 1), 40) << "scale " << scale;
+  }
+  EXPECT_EQ(canvas_.compositor().rastersMade(), 2u);
+  frame->setScale(1);
+  for (int shown = 1; shown < render::RasterScalePolicy::SETTLE_TICKS; ++shown) EXPECT_EQ(tick(), 2u);
+  EXPECT_EQ(tick(), 3u);
+  EXPECT_LE(testing::largestChannelDifference(canvas_.pixels(), testing::cairoPicture(*root_, 200, 200)), 4);
+}
+
+// Seen through an empty part, zoomed art paints nothing: no quad is drawn for it, and moving on
+// to a painted part rasterises that.
+TEST_F(RasterReuseTest, ZoomedArtSeenThroughAnEmptyPartDrawsNothing) {
+  flower_->setVisible(false);
+  auto frame = std::make_shared<Shape>(makeSvgGraphic(FRAME, "frame"));
+  frame->setScale(8);
+  frame->setPosition({100 - 8 * 40, 100 - 8 * 40});  // the middle of the screen shows (40, 40) of it
+  root_->addChild(frame);
+  ASSERT_EQ(tick(), 1u);
+  EXPECT_EQ(canvas_.compositor().quadsLastDraw().drawn, 0);
+  frame->setPosition({100 - 8 * 80, 100 - 8 * 30});  // the dot at (80, 30) and the frame's edge
+  EXPECT_EQ(tick(), 2u);
+  EXPECT_EQ(canvas_.compositor().quadsLastDraw().drawn, 1);
+  EXPECT_LE(testing::largestChannelDifference(canvas_.pixels(), testing::cairoPicture(*root_, 200, 200)), 4);
+}
+
 // A scale tween stretches the raster it has; stretched past the screen's edge, the picture is
 // still the art, within a pixel of where Cairo puts it.
 TEST_F(RasterReuseTest, ArtStretchedPastTheScreensEdgeShowsWhereCairoDrawsIt) {
