@@ -95,12 +95,20 @@ SDL_Rect opaqueTexels(const BitmapData& picture) {
 }
 
 // The rectangles together hold the area (give or take rounding): what is left of it once each
-// is taken away is empty. Gives up, answering no, when the leftover breaks into many pieces.
+// is taken away, the largest first, is empty. Gives up, answering no, when the leftover breaks
+// into many pieces.
 bool heldTogether(const Rect& area, const std::vector<Rect>& rectangles) {
   constexpr size_t MOST_PIECES = 64;
   constexpr double SLACK = 1e-6;
+  if (std::any_of(rectangles.begin(), rectangles.end(), [&](const Rect& one) { return holds(one, area); }))
+    return true;
+  std::vector<Rect> meeting;
+  for (const Rect& one : rectangles)
+    if (one.intersects(area)) meeting.push_back(one);
+  std::sort(meeting.begin(), meeting.end(),
+            [](const Rect& a, const Rect& b) { return a.width * a.height > b.width * b.height; });
   std::vector<Rect> left{area}, next;
-  for (const Rect& taken : rectangles) {
+  for (const Rect& taken : meeting) {
     next.clear();
     for (const Rect& piece : left) {
       Rect cut = piece.intersected(taken);
