@@ -373,10 +373,10 @@ Rect Compositor::areaToRaster(const Rect& bounds, const Matrix& toPixels) const 
 void Compositor::zoomOutWhole(const Picture& picture, const Rect& bounds, Rect& area, Scale& scale) const {
   double rasterScale = picture.raster ? 1 / scaleOf(picture.raster->pixelsToLocal).x : 0;
   if (!(scale.x < rasterScale)) return;
-  RasterGeometry whole = RasterGeometry::cover(bounds, scale);
-  double fit = std::min(CUT_BEYOND_SCREENS * visibleArea_.width / whole.width,
-                        CUT_BEYOND_SCREENS * visibleArea_.height / whole.height);
-  if (fit >= 1 || fit < 1 / MOST_ZOOM_STRETCH) return;  // whole already, or too blurred stretched
+  // The share of the scale now at which the whole bounds just fill the visible area: where a
+  // zoom out to the full screen comes to rest.
+  double fit = std::min(visibleArea_.width / (bounds.width * scale.x), visibleArea_.height / (bounds.height * scale.y));
+  if (!(fit < 1 && fit >= 1 / MOST_ZOOM_STRETCH)) return;  // small enough already, or too blurred stretched
   area = bounds;
   scale = {scale.x * fit, scale.y * fit};
 }

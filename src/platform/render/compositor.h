@@ -44,9 +44,10 @@ class Compositor {
   // The margin kept round the visible area in a cut raster, as a share of that area's side: a
   // move or a shrink then shows the same raster for a while before it is redone.
   static constexpr double CUT_MARGIN = 0.25;
-  // Zooming out, art whose cut raster no longer holds what shows is rasterised whole at the
-  // largest scale that needs no cut, when that is at most this many times smaller than its scale
-  // now: the rest of the zoom stretches that raster instead of cutting a new one time and again.
+  // Zooming out, art whose cut raster no longer holds what shows is rasterised whole at the scale
+  // at which it just fills the visible area (where a zoom out to the full screen comes to rest),
+  // when that is at most this many times smaller than its scale now: the rest of the zoom
+  // stretches that raster instead of cutting a new one time and again.
   static constexpr double MOST_ZOOM_STRETCH = 2;
 
   // The renderer must outlive the compositor; its name says whether rotation is baked.

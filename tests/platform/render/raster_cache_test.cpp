@@ -211,8 +211,9 @@ TEST_F(RasterReuseTest, ZoomingArtCutToTheScreenIsRedoneOnceTheZoomSettles) {
   EXPECT_LE(testing::largestChannelDifference(canvas_.pixels(), testing::cairoPicture(*root_, 200, 200)), 4);
 }
 
-// Zooming out from a cut raster, the art is rasterised whole once at a scale that needs no cut,
-// and that raster, stretched, serves the rest of the zoom until the scale settles.
+// Zooming out from a cut raster, the art is rasterised whole once, at the scale at which it just
+// fills the screen; that raster, stretched, serves the rest of the zoom, and is the very picture
+// of the art when the zoom comes to rest there.
 TEST_F(RasterReuseTest, ZoomOutOfArtCutToTheScreenIsRasterisedWholeOnce) {
   flower_->setVisible(false);
   auto frame = std::make_shared<Shape>(makeSvgGraphic(FRAME, "frame"));
@@ -227,9 +228,8 @@ TEST_F(RasterReuseTest, ZoomOutOfArtCutToTheScreenIsRasterisedWholeOnce) {
     EXPECT_LE(testing::largestDifferenceBeyondNeighbours(canvas_.pixels(), cairo, 1), 40) << "scale " << scale;
   }
   EXPECT_EQ(canvas_.compositor().rastersMade(), 2u);
-  frame->setScale(1);
-  for (int shown = 1; shown < render::RasterScalePolicy::SETTLE_TICKS; ++shown) EXPECT_EQ(tick(), 2u);
-  EXPECT_EQ(tick(), 3u);
+  frame->setScale(1);  // the frame's 200 units fill the screen's 200 pixels
+  for (int shown = 0; shown <= render::RasterScalePolicy::SETTLE_TICKS; ++shown) EXPECT_EQ(tick(), 2u);
   EXPECT_LE(testing::largestChannelDifference(canvas_.pixels(), testing::cairoPicture(*root_, 200, 200)), 4);
 }
 
