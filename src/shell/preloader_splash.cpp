@@ -5,6 +5,8 @@
 #include "core/asset_loading.h"
 #include "core/base_main.h"
 #include "core/keyboard_focus.h"
+#include "core/library_symbol.h"
+#include "platform/display/container.h"
 
 namespace odelia {
 
@@ -33,6 +35,19 @@ void PreloaderSplash::create() {
     zone->setUseHandCursor(true);
     listenWhileVisible(zone, platform::MouseEvent::CLICK, platform::makeListener(openGamesLink));
   }
+}
+
+void PreloaderSplash::holdTitleArt() {
+  auto holder = std::make_shared<platform::Sprite>();
+  holder->setName(TITLE_ART_AHEAD);
+  holder->setMouseEnabled(false);
+  holder->setMouseChildren(false);
+  for (const auto& [symbol, scale] : TITLE_ART)
+    if (auto art = buildSymbol<platform::DisplayObject>(*this, symbol)) {
+      art->setScale(scale);
+      holder->addChild(art);
+    }
+  addChildAt(holder, 0);
 }
 
 void PreloaderSplash::step(platform::Event&) {
@@ -70,6 +85,7 @@ void PreloaderSplash::fillBar() {
 
 void PreloaderSplash::handleLoadComplete() {
   loadComplete = true;
+  holdTitleArt();
   play();
 }
 

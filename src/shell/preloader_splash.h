@@ -1,9 +1,13 @@
 #pragma once
 // The preloader on the root's second frame: holds the root still, fills its loading bar as the
 // game's assets load, then plays its own timeline to the frame with the play button, which moves
-// the root on to the game. Every other clickable area opens the root's games link.
+// the root on to the game. Every other clickable area opens the root's games link. Once loading
+// is complete it holds the title's largest art at the title's scale under its backdrop, where it
+// never shows, so that their pictures are made while the player waits for the play button and
+// the title then shows at once.
 
 #include <array>
+#include <utility>
 
 #include "core/entity.h"
 #include "shell/menu_panel.h"
@@ -18,6 +22,11 @@ class PreloaderSplash : public Entity {
   static constexpr std::array<const char*, 4> GAMES_BUTTONS = {"button1", "button2", "button3", "button4"};
   static constexpr int BUTTONS_FRAME = 110;
   static constexpr int LAST_FRAME = 136;
+  // The holder of the title's art, below everything else of the preloader.
+  static constexpr const char* TITLE_ART_AHEAD = "titleArtAhead";
+  // The title's largest art (symbol, scale on the title), built into that holder.
+  static constexpr std::array<std::pair<const char*, double>, 3> TITLE_ART = {
+      {{"RoseArch", 1}, {"TitleArtFloating", 1}, {"OdeliaWaving", 0.7}}};
 
   // The zone label the root's games handler reads.
   static constexpr const char* GAME_ZONE = "preloader";
@@ -39,6 +48,7 @@ class PreloaderSplash : public Entity {
   void step(platform::Event& event);
   void wireButtons();
   void fillBar();
+  void holdTitleArt();
   platform::MovieClip* root() const;
 };
 

@@ -101,6 +101,10 @@ TEST_F(ArtworkNames, ThePreloaderHasItsBarZoneAndPlayButton) {
     });
 }
 
+TEST_F(ArtworkNames, TheTitleArtThePreloaderHoldsIsInTheLibrary) {
+  for (const auto& [symbol, scale] : PreloaderSplash::TITLE_ART) EXPECT_TRUE(library->find(symbol)) << symbol;
+}
+
 TEST_F(ArtworkNames, TheGameClipCarriesEveryLabelWithItsScreen) {
   for (const auto& symbol : symbolsOfClass({"Game"}))
     walk<Game>(symbol, [&](Game& game, int frame) {

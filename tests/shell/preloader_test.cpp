@@ -65,6 +65,22 @@ TEST_F(PreloaderTest, AFileAlreadyLoadedShowsTheWholeBarOneFrameATick) {
   EXPECT_EQ(preloader()->currentFrame(), PreloaderSplash::BUTTONS_FRAME);
 }
 
+// Once loading is complete the title's largest art waits under everything of the preloader, at
+// the title's scale, out of the pointer's reach, so that its pictures are made before the title.
+TEST_F(PreloaderTest, OnceLoadedTheTitlesArtWaitsUnderEverythingOutOfReach) {
+  for (const auto& [symbol, scale] : PreloaderSplash::TITLE_ART) library->add(boxClip(symbol, ""));
+  const int childrenBefore = preloader()->numChildren();
+  ticksToComplete();
+  ASSERT_EQ(preloader()->numChildren(), childrenBefore + 1);
+  auto holder = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(preloader()->getChildAt(0));
+  ASSERT_TRUE(holder);
+  EXPECT_EQ(holder->name(), PreloaderSplash::TITLE_ART_AHEAD);
+  EXPECT_FALSE(holder->mouseEnabled());
+  EXPECT_FALSE(holder->mouseChildren());
+  ASSERT_EQ(holder->numChildren(), int(PreloaderSplash::TITLE_ART.size()));
+  for (int i = 0; i < holder->numChildren(); ++i) EXPECT_EQ(holder->getChildAt(i)->scaleX(), PreloaderSplash::TITLE_ART[i].second);
+}
+
 TEST_F(PreloaderTest, WithoutByteCountsTheBarFillsAndCompletesTheTickAfter) {
   EXPECT_EQ(ticksToComplete(), BAR_FRAMES);
   EXPECT_EQ(barFrame(), BAR_FRAMES);

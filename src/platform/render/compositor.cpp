@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <vector>
 
 #include "platform/display/container.h"
+#include "platform/render/compose_path.h"
 #include "platform/render/leaf_content.h"
 #include "platform/render/raster_image.h"
 #include "platform/render/rect_graphic.h"
@@ -53,34 +55,87 @@ bool holds(const Rect& outer, const Rect& inner) {
          inner.right() <= outer.right() + SLACK && inner.bottom() <= outer.bottom() + SLACK;
 }
 
-// A rectangle of fully opaque texels: the run of them through the middle row that holds the
-// centre, grown up and down while whole rows of that run stay opaque. Backdrops and other
-// pictures filled edge to edge (but for a soft margin) give nearly all their texels.
+// A rectangle of fully opaque texels round the centre. From the middle row up and from it down,
+// each row narrows the run of opaque texels round the centre to its own run there; the largest
+// rectangle of a run up and a run down is taken. Backdrops and curtains filled edge to edge give
+// nearly all their texels, even with a soft margin or a part that juts out past an edge.
 SDL_Rect opaqueTexels(const BitmapData& picture) {
   const int width = picture.width(), height = picture.height();
   const uint32_t* texels = picture.data();
   auto opaque = [&](int x, int y) { return (texels[size_t(y) * width + x] >> 24) == 0xFF; };
   const int middleX = width / 2, middleY = height / 2;
   if (width == 0 || height == 0 || !opaque(middleX, middleY)) return {};
-  int left = middleX, right = middleX + 1;
-  while (left > 0 && opaque(left - 1, middleY)) --left;
-  while (right < width && opaque(right, middleY)) ++right;
-  auto rowOpaque = [&](int y) {
-    for (int x = left; x < right; ++x)
-      if (!opaque(x, y)) return false;
-    return true;
+  // The farthest row each narrowing of the run reaches, walking away from the middle row.
+  struct Run {
+    int row, left, right;
   };
-  int top = middleY, bottom = middleY + 1;
-  while (top > 0 && rowOpaque(top - 1)) --top;
-  while (bottom < height && rowOpaque(bottom)) ++bottom;
-  return {left, top, right - left, bottom - top};
+  auto runsToward = [&](int step) {
+    std::vector<Run> runs;
+    int left = 0, right = width;
+    for (int y = middleY; y >= 0 && y < height && opaque(middleX, y); y += step) {
+      int l = middleX, r = middleX + 1;
+      while (l > left && opaque(l - 1, y)) --l;
+      while (r < right && opaque(r, y)) ++r;
+      if (runs.empty() || l != left || r != right) runs.push_back({y, l, r});
+      runs.back().row = y;
+      left = l;
+      right = r;
+    }
+    return runs;
+  };
+  const std::vector<Run> up = runsToward(-1), down = runsToward(1);
+  SDL_Rect best{};
+  for (const Run& top : up)
+    for (const Run& bottom : down) {
+      int left = std::max(top.left, bottom.left), right = std::min(top.right, bottom.right);
+      int rows = bottom.row - top.row + 1;
+      if (int64_t(right - left) * rows > int64_t(best.w) * best.h) best = {left, top.row, right - left, rows};
+    }
+  return best;
+}
+
+// The rectangles together hold the area (give or take rounding): what is left of it once each
+// is taken away, the largest first, is empty. Gives up, answering no, when the leftover breaks
+// into many pieces.
+bool heldTogether(const Rect& area, const std::vector<Rect>& rectangles) {
+  constexpr size_t MOST_PIECES = 64;
+  constexpr double SLACK = 1e-6;
+  if (std::any_of(rectangles.begin(), rectangles.end(), [&](const Rect& one) { return holds(one, area); }))
+    return true;
+  std::vector<Rect> meeting;
+  for (const Rect& one : rectangles)
+    if (one.intersects(area)) meeting.push_back(one);
+  std::sort(meeting.begin(), meeting.end(),
+            [](const Rect& a, const Rect& b) { return a.width * a.height > b.width * b.height; });
+  std::vector<Rect> left{area}, next;
+  for (const Rect& taken : meeting) {
+    next.clear();
+    for (const Rect& piece : left) {
+      Rect cut = piece.intersected(taken);
+      if (cut.width <= SLACK || cut.height <= SLACK) {
+        next.push_back(piece);
+        continue;
+      }
+      // Above, below, then beside the cut within its rows.
+      const Rect around[4] = {{piece.x, piece.y, piece.width, cut.y - piece.y},
+                              {piece.x, cut.bottom(), piece.width, piece.bottom() - cut.bottom()},
+                              {piece.x, cut.y, cut.x - piece.x, cut.height},
+                              {cut.right(), cut.y, piece.right() - cut.right(), cut.height}};
+      for (const Rect& part : around)
+        if (part.width > SLACK && part.height > SLACK) next.push_back(part);
+    }
+    if (next.size() > MOST_PIECES) return false;
+    std::swap(left, next);
+    if (left.empty()) return true;
+  }
+  return left.empty();
 }
 
 }  // namespace
 
 Compositor::Compositor(SDL_Renderer* renderer, size_t cacheBytes)
     : renderer_(renderer), quads_(renderer), bakesRotation_(quads_.software()), textures_(renderer),
-      cache_(cacheBytes) {}
+      cache_(cacheBytes), classic_(classicComposePath()) {}
 
 void Compositor::draw(const DisplayObject& root, const Matrix& stageToPixels) {
   ++frame_;
@@ -93,6 +148,7 @@ void Compositor::draw(const DisplayObject& root, const Matrix& stageToPixels) {
   clip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   drawContent(root, stageToPixels, 1);
+  makeUnmade();
   flushQuads();
   std::erase_if(slots_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
 }
@@ -133,8 +189,7 @@ void Compositor::drawGraphic(const DisplayObject& object, const GraphicPtr& grap
     slot.graphic = graphic;
     slot.forgetRasters();
   }
-  auto make = [&](const RasterGeometry& geometry) { return graphicRaster(*graphic, geometry); };
-  drawRaster(*rasterFor(slot, bounds, toPixels, make, true), toPixels, alpha);
+  drawFromSlot(slot, object, graphic, toPixels, alpha);
 }
 
 void Compositor::drawBitmap(const DisplayObject& object, const BitmapDataPtr& data, bool smooth,
@@ -162,16 +217,72 @@ void Compositor::drawBitmap(const DisplayObject& object, const BitmapDataPtr& da
 }
 
 void Compositor::drawSubtree(const DisplayObject& object, const Matrix& toPixels, double alpha) {
-  Rect bounds = object.localBounds(true);
-  if (RasterGeometry::cover(bounds, scaleOf(toPixels)).isEmpty()) return;
+  if (RasterGeometry::cover(object.localBounds(true), scaleOf(toPixels)).isEmpty()) return;
   Slot& slot = slotFor(object);
   uint64_t signature = mixDependencies(mix(object.contentVersion(), pixelsPerUnit_), object);
   if (slot.signature != signature) {
     slot.forgetRasters();
     slot.signature = signature;
   }
-  auto make = [&](const RasterGeometry& geometry) { return paintedRaster(object, geometry.basis); };
-  drawRaster(*rasterFor(slot, bounds, toPixels, make), toPixels, alpha);
+  drawFromSlot(slot, object, nullptr, toPixels, alpha);
+}
+
+void Compositor::drawFromSlot(Slot& slot, const DisplayObject& object, const GraphicPtr& graphic,
+                              const Matrix& toPixels, double alpha, bool mayWait) {
+  if (mayWait && !slot.upright.raster && !slot.baked.raster) {
+    unmade_.push_back({queue_.size(), &slot, &object, graphic, toPixels, alpha, visibleArea_, clip_});
+    return;
+  }
+  Rect bounds = boundsOf(object, graphic);
+  RasterMaker make = [&](const RasterGeometry& geometry) {
+    return graphic ? graphicRaster(*graphic, geometry) : paintedRaster(object, geometry.basis);
+  };
+  drawRaster(*rasterFor(slot, bounds, toPixels, make, graphic != nullptr), toPixels, alpha);
+}
+
+Rect Compositor::boundsOf(const DisplayObject& object, const GraphicPtr& graphic) const {
+  return graphic ? graphic->bounds(true) : object.localBounds(true);
+}
+
+void Compositor::makeUnmade() {
+  // Within rounding and the transparent margin a raster adds round its art.
+  constexpr double RASTER_SLACK = 3;
+  rastersWaiting_ = 0;
+  std::vector<Rect> opaqueAbove;  // screen pixels painted opaque by the quads above
+  size_t scanned = queue_.size();
+  for (auto unmade = unmade_.rbegin(); unmade != unmade_.rend(); ++unmade) {
+    for (; scanned > unmade->queueIndex; --scanned)
+      if (Rect opaque = opaqueOnScreen(queue_[scanned - 1]); !opaque.isEmpty()) opaqueAbove.push_back(opaque);
+    Rect reach = reachOnScreen(unmade->toPixels, boundsOf(*unmade->object, unmade->graphic), RASTER_SLACK,
+                               unmade->visible);
+    if (!classic_ && heldTogether(reach, opaqueAbove) && !fitsThisDraw(*unmade)) {
+      ++rastersWaiting_;
+      continue;
+    }
+    const size_t queuedBefore = queue_.size();
+    drawUnmade(*unmade);
+    if (queue_.size() == queuedBefore) continue;
+    // Its quad goes where the object stands in the display list, above the art still to come here.
+    std::rotate(queue_.begin() + std::ptrdiff_t(unmade->queueIndex), queue_.end() - 1, queue_.end());
+    if (Rect opaque = opaqueOnScreen(queue_[unmade->queueIndex]); !opaque.isEmpty()) opaqueAbove.push_back(opaque);
+  }
+  unmade_.clear();
+}
+
+bool Compositor::fitsThisDraw(const Unmade& unmade) const {
+  if (rasterBytesThisDraw_ == 0) return true;
+  RasterGeometry upright = RasterGeometry::cover(boundsOf(*unmade.object, unmade.graphic), scaleOf(unmade.toPixels));
+  return rasterBytesThisDraw_ + upright.width * size_t(upright.height) * 4 <= COVERED_PIXELS_PER_DRAW * 4;
+}
+
+void Compositor::drawUnmade(const Unmade& unmade) {
+  std::optional<SDL_Rect> outerClip = clip_;
+  Rect outerArea = visibleArea_;
+  clip_ = unmade.clip;
+  visibleArea_ = unmade.visible;
+  drawFromSlot(*unmade.slot, *unmade.object, unmade.graphic, unmade.toPixels, unmade.alpha, false);
+  clip_ = outerClip;
+  visibleArea_ = outerArea;
 }
 
 void Compositor::drawRaster(Raster& raster, const Matrix& toPixels, double alpha) {
@@ -213,17 +324,24 @@ void Compositor::skipCovered() {
   for (auto quad = queue_.rbegin(); quad != queue_.rend(); ++quad) {
     const Raster& raster = *quad->raster;
     // Where the quad may paint, a pixel wider all round than its corners for rounding.
-    Rect reach = quad->toScreen.mapRect({0, 0, double(raster.width), double(raster.height)});
-    reach = Rect{reach.x - 1, reach.y - 1, reach.width + 2, reach.height + 2}.intersected(quad->visible);
+    Rect reach = reachOnScreen(quad->toScreen, {0, 0, double(raster.width), double(raster.height)}, 1, quad->visible);
     quad->covered = std::any_of(opaqueAbove.begin(), opaqueAbove.end(),
                                 [&](const Rect& opaque) { return holds(opaque, reach); });
     if (quad->covered) {
       ++quadCounts_.covered;
       continue;
     }
-    Rect opaque = quads_.opaqueArea(quad->toScreen, quad->color, raster.opaque).intersected(quad->visible);
-    if (!opaque.isEmpty()) opaqueAbove.push_back(opaque);
+    if (Rect opaque = opaqueOnScreen(*quad); !opaque.isEmpty()) opaqueAbove.push_back(opaque);
   }
+}
+
+Rect Compositor::opaqueOnScreen(const QueuedQuad& quad) const {
+  return quads_.opaqueArea(quad.toScreen, quad.color, quad.raster->opaque).intersected(quad.visible);
+}
+
+Rect Compositor::reachOnScreen(const Matrix& toScreen, const Rect& area, double slack, const Rect& visible) {
+  Rect reach = toScreen.mapRect(area);
+  return Rect{reach.x - slack, reach.y - slack, reach.width + 2 * slack, reach.height + 2 * slack}.intersected(visible);
 }
 
 Raster* Compositor::rasterFor(Slot& slot, const Rect& bounds, const Matrix& toPixels, const RasterMaker& make,
@@ -232,7 +350,13 @@ Raster* Compositor::rasterFor(Slot& slot, const Rect& bounds, const Matrix& toPi
   Rect area = mayCut ? areaToRaster(bounds, toPixels) : bounds;
   // A cut raster is redone at once when what shows now reaches beyond it.
   bool stale = mayCut && slot.upright.area != bounds && !holds(slot.upright.area, shownArea(bounds, toPixels));
-  slot.upright.follow(RasterGeometry::cover(area, scaleOf(toPixels)), area, make, false, stale);
+  Scale scale = scaleOf(toPixels);
+  if (stale && !classic_) zoomOutWhole(slot.upright, bounds, area, scale);
+  RasterGeometry wanted = RasterGeometry::cover(area, scale);
+  RasterForm form = wanted.form();
+  // A cut raster keeps about the screen's size whatever the scale: its scale tells when it settles.
+  if (area != bounds && !classic_) form.turn = {wanted.basis.a, wanted.basis.b, wanted.basis.c, wanted.basis.d};
+  slot.upright.follow(wanted, form, area, make, false, stale);
   return slot.upright.raster.get();
 }
 
@@ -244,6 +368,17 @@ Rect Compositor::areaToRaster(const Rect& bounds, const Matrix& toPixels) const 
   Rect around{visibleArea_.x - marginX, visibleArea_.y - marginY, visibleArea_.width + 2 * marginX,
               visibleArea_.height + 2 * marginY};
   return bounds.intersected(toPixels.inverted().mapRect(around));
+}
+
+void Compositor::zoomOutWhole(const Picture& picture, const Rect& bounds, Rect& area, Scale& scale) const {
+  double rasterScale = picture.raster ? 1 / scaleOf(picture.raster->pixelsToLocal).x : 0;
+  if (!(scale.x < rasterScale)) return;
+  // The share of the scale now at which the whole bounds just fill the visible area: where a
+  // zoom out to the full screen comes to rest.
+  double fit = std::min(visibleArea_.width / (bounds.width * scale.x), visibleArea_.height / (bounds.height * scale.y));
+  if (!(fit < 1 && fit >= 1 / MOST_ZOOM_STRETCH)) return;  // small enough already, or too blurred stretched
+  area = bounds;
+  scale = {scale.x * fit, scale.y * fit};
 }
 
 Rect Compositor::shownArea(const Rect& bounds, const Matrix& toPixels) const {
@@ -263,13 +398,12 @@ Raster* Compositor::bakedRasterFor(Slot& slot, const Rect& bounds, const Matrix&
   // Baked at once when the object holds still with nothing else to show (first seen, or its
   // content just changed): a single picture of it looks right. Otherwise the upright raster
   // is shown until the turn settles.
-  slot.baked.follow(wanted, bounds, make, turning || slot.upright.raster);
+  slot.baked.follow(wanted, wanted.form(), bounds, make, turning || slot.upright.raster);
   return slot.baked.policy.shows(wanted.form()) ? slot.baked.raster.get() : nullptr;
 }
 
-void Compositor::Picture::follow(const RasterGeometry& wanted, const Rect& wantedArea, const RasterMaker& make,
-                                 bool canWait, bool stale) {
-  RasterForm form = wanted.form();
+void Compositor::Picture::follow(const RasterGeometry& wanted, const RasterForm& form, const Rect& wantedArea,
+                                 const RasterMaker& make, bool canWait, bool stale) {
   if (!policy.shouldRedo(form, canWait) && !stale) return;
   raster = make(wanted);
   area = wantedArea;
@@ -325,8 +459,7 @@ RasterPtr Compositor::graphicRaster(const Graphic& graphic, const RasterGeometry
   RasterKey key{graphic.cacheKey(), geometry.form()};
   if (RasterPtr found = shared ? cache_.find(key) : nullptr) return found;
   if (!charge(size_t(geometry.width) * size_t(geometry.height) * 4)) return std::make_shared<Raster>();
-  RasterImage image = rasterizeGraphic(graphic, geometry);
-  RasterPtr raster = upload(image.pixels, image.pixelsToLocal, true);
+  RasterPtr raster = uploadUnlessClear(rasterizeGraphic(graphic, geometry));
   raster->lastUsed = frame_;
   if (shared) cache_.insert(std::move(key), raster);
   ++rastersMade_;
@@ -337,6 +470,17 @@ RasterPtr Compositor::paintedRaster(const DisplayObject& object, const Matrix& b
   RasterImage image = ScenePainter(pixelsPerUnit_).rasterize(object, basis);
   if (!charge(size_t(image.pixels.width()) * size_t(image.pixels.height()) * 4)) return std::make_shared<Raster>();
   ++rastersMade_;
+  return uploadUnlessClear(image);
+}
+
+RasterPtr Compositor::uploadUnlessClear(const RasterImage& image) {
+  const uint32_t* texel = image.pixels.data();
+  const uint32_t* end = texel + size_t(image.pixels.width()) * image.pixels.height();
+  if (!classic_ && std::all_of(texel, end, [](uint32_t argb) { return argb == 0; })) {
+    auto clear = std::make_shared<Raster>();
+    clear->pixelsToLocal = image.pixelsToLocal;
+    return clear;
+  }
   return upload(image.pixels, image.pixelsToLocal, true);
 }
 

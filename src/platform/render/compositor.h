@@ -12,7 +12,9 @@
 // upright raster as on every other renderer (see QuadDrawer for how quads reach that renderer).
 // Quads are gathered over the whole display list before any is drawn: one entirely under the
 // opaque part of a quad above it is not drawn, and opaque texels shown pixel for pixel are
-// copied without blending. Platform-internal.
+// copied without blending. Art seen for the first time under the opaque part of art above it
+// is rasterised a little at a time, so that a screen built behind a curtain is made ready over
+// the frames the curtain holds instead of in one. Platform-internal.
 
 #include <SDL.h>
 
@@ -42,6 +44,11 @@ class Compositor {
   // The margin kept round the visible area in a cut raster, as a share of that area's side: a
   // move or a shrink then shows the same raster for a while before it is redone.
   static constexpr double CUT_MARGIN = 0.25;
+  // Zooming out, art whose cut raster no longer holds what shows is rasterised whole at the scale
+  // at which it just fills the visible area (where a zoom out to the full screen comes to rest),
+  // when that is at most this many times smaller than its scale now: the rest of the zoom
+  // stretches that raster instead of cutting a new one time and again.
+  static constexpr double MOST_ZOOM_STRETCH = 2;
 
   // The renderer must outlive the compositor; its name says whether rotation is baked.
   explicit Compositor(SDL_Renderer* renderer, size_t cacheBytes = DEFAULT_CACHE_BYTES);
@@ -58,6 +65,13 @@ class Compositor {
   void setRasterBudget(size_t bytes) { rasterBudget_ = bytes; }
   bool overBudget() const { return overBudget_; }
   size_t rasterBytesLastDraw() const { return rasterBytesThisDraw_; }
+
+  // Art covered by opaque art above it is given its first raster only while the rasters one draw
+  // makes stay within this many pixels; the rest waits, still covered, for a later draw. Larger
+  // art is made in a draw that has made nothing else.
+  static constexpr size_t COVERED_PIXELS_PER_DRAW = 160'000;
+  // Covered art left without a raster by the last draw.
+  size_t rastersWaiting() const { return rastersWaiting_; }
 
   // Pictures rasterised so far (graphics and subtrees; uploads of bitmaps do not count).
   uint64_t rastersMade() const { return rastersMade_; }
@@ -82,9 +96,9 @@ class Compositor {
     render::RasterScalePolicy policy;
     Rect area;  // the part of the object the raster shows, in its units
     // Called once per drawn tick: redoes the raster in the wanted geometry when the policy says
-    // so, or at once when `stale` (the raster lacks part of what shows).
-    void follow(const render::RasterGeometry& wanted, const Rect& wantedArea, const RasterMaker& make,
-                bool canWait = false, bool stale = false);
+    // so for the wanted form, or at once when `stale` (the raster lacks part of what shows).
+    void follow(const render::RasterGeometry& wanted, const render::RasterForm& form, const Rect& wantedArea,
+                const RasterMaker& make, bool canWait = false, bool stale = false);
   };
   // What the compositor remembers of an object it drew on the last frame.
   struct Slot {
@@ -115,6 +129,32 @@ class Compositor {
   struct QueuedQuad;
   void drawQueued(const QueuedQuad& quad);
   void skipCovered();
+  // Art with no raster yet, waiting for the end of the draw to learn whether it is covered.
+  struct Unmade {
+    size_t queueIndex;  // where its quad goes in the queue
+    Slot* slot;
+    const DisplayObject* object;
+    GraphicPtr graphic;  // null: the object's subtree is drawn as one picture
+    Matrix toPixels;
+    double alpha;
+    Rect visible;
+    std::optional<SDL_Rect> clip;
+  };
+  // Draws from the slot's raster; with `mayWait`, leaves the object for makeUnmade when the slot
+  // has none yet.
+  void drawFromSlot(Slot& slot, const DisplayObject& object, const GraphicPtr& graphic, const Matrix& toPixels,
+                    double alpha, bool mayWait = true);
+  // Rasterises the art left without a raster and puts its quads in their places, but for
+  // covered art beyond the draw's share.
+  void makeUnmade();
+  void drawUnmade(const Unmade& unmade);
+  // Rasterising the art (at about its upright size) keeps this draw within its share.
+  bool fitsThisDraw(const Unmade& unmade) const;
+  Rect boundsOf(const DisplayObject& object, const GraphicPtr& graphic) const;
+  // The screen pixels a quad paints opaque, and those it may paint at all.
+  Rect opaqueOnScreen(const QueuedQuad& quad) const;
+  // `area` is in the units `toScreen` maps from; `slack` widens it all round, in screen pixels.
+  static Rect reachOnScreen(const Matrix& toScreen, const Rect& area, double slack, const Rect& visible);
   // The raster to draw an object from this tick, made or redone when due. With `mayCut`, an
   // upright raster of an object far larger than the screen shows only the part that can show.
   render::Raster* rasterFor(Slot& slot, const Rect& bounds, const Matrix& toPixels, const RasterMaker& make,
@@ -122,6 +162,9 @@ class Compositor {
   // The part of an object's bounds an upright raster covers: all of them, or for an object far
   // larger than the visible area, what lies in that area widened by a margin all round.
   Rect areaToRaster(const Rect& bounds, const Matrix& toPixels) const;
+  // Zooming out of a cut raster: the whole bounds and the scale to rasterise them at instead of
+  // `area` at `scale`, when the zoom may stretch that picture (see MOST_ZOOM_STRETCH).
+  void zoomOutWhole(const Picture& picture, const Rect& bounds, Rect& area, render::Scale& scale) const;
   // The part of an object's bounds that lies in the visible area, in its units.
   Rect shownArea(const Rect& bounds, const Matrix& toPixels) const;
   // Where rotation is baked and the object is turned: its baked raster once it shows the object's
@@ -135,6 +178,9 @@ class Compositor {
   Slot& slotFor(const DisplayObject& object);
   render::RasterPtr graphicRaster(const Graphic& graphic, const render::RasterGeometry& geometry);
   render::RasterPtr paintedRaster(const DisplayObject& object, const Matrix& basis);
+  // A picture with nothing painted in it (art whose painted part lies beyond the screen, a zoom's
+  // frame seen through its middle) has no texture to upload or draw.
+  render::RasterPtr uploadUnlessClear(const render::RasterImage& image);
   render::RasterPtr upload(const BitmapData& picture, const Matrix& pixelsToLocal, bool smooth);
   uint64_t subtreeSignature(const DisplayObject& object) const;
   // Counts a raster against the budget; false when it does not fit.
@@ -168,6 +214,11 @@ class Compositor {
   size_t rasterBudget_ = SIZE_MAX;
   size_t rasterBytesThisDraw_ = 0;
   bool overBudget_ = false;
+  std::vector<Unmade> unmade_;
+  // Composing the first way (ODELIA_COMPOSE=classic): every first raster made at once, cut
+  // rasters redone when their size settles.
+  bool classic_;
+  size_t rastersWaiting_ = 0;
 };
 
 }  // namespace platform

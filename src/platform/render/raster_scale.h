@@ -15,8 +15,9 @@ struct RasterForm {
   int width = 0;
   int height = 0;
   // The linear part (a, b, c, d) of the object-to-pixels transform the raster was made through,
-  // for rasters drawn by translation only; all zero for upright rasters, which serve any scale
-  // that gives their size and are turned and stretched into place.
+  // for rasters drawn by translation only, and the scale for rasters cut to the screen, whose
+  // size does not follow it; all zero for other upright rasters, which serve any scale that
+  // gives their size and are turned and stretched into place.
   std::array<double, 4> turn{};
   friend auto operator<=>(const RasterForm&, const RasterForm&) = default;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "accelerated_target.h"
 #include "platform/render/compositor.h"
 #include "platform/render/graphics.h"
@@ -190,6 +192,63 @@ TEST_F(RasterReuseTest, ArtFarLargerThanTheScreenIsRasterisedAroundWhatShows) {
   expectCairosPicture("whole");
 }
 
+// A cut raster keeps about the screen's size while the art zooms: the zoom stretches it, and it
+// is redone once the scale has held, not while the scale still moves.
+TEST_F(RasterReuseTest, ZoomingArtCutToTheScreenIsRedoneOnceTheZoomSettles) {
+  flower_->setVisible(false);
+  auto frame = std::make_shared<Shape>(makeSvgGraphic(FRAME, "frame"));
+  frame->setPosition({100, 100});
+  frame->setScale(8);
+  root_->addChild(frame);
+  ASSERT_EQ(tick(), 1u);
+  for (double scale = 8.1; scale < 9; scale += 0.1) {
+    frame->setScale(scale);
+    EXPECT_EQ(tick(), 1u) << "scale " << scale;
+  }
+  for (int shown = 2; shown < render::RasterScalePolicy::SETTLE_TICKS; ++shown) EXPECT_EQ(tick(), 1u);
+  EXPECT_EQ(tick(), 2u);
+  EXPECT_EQ(tick(), 2u);
+  EXPECT_LE(testing::largestChannelDifference(canvas_.pixels(), testing::cairoPicture(*root_, 200, 200)), 4);
+}
+
+// Zooming out from a cut raster, the art is rasterised whole once, at the scale at which it just
+// fills the screen; that raster, stretched, serves the rest of the zoom, and is the very picture
+// of the art when the zoom comes to rest there.
+TEST_F(RasterReuseTest, ZoomOutOfArtCutToTheScreenIsRasterisedWholeOnce) {
+  flower_->setVisible(false);
+  auto frame = std::make_shared<Shape>(makeSvgGraphic(FRAME, "frame"));
+  frame->setPosition({100, 100});
+  frame->setScale(3);  // 600 pixels across on a screen of 200: cut
+  root_->addChild(frame);
+  ASSERT_EQ(tick(), 1u);
+  for (double scale = 2.9; scale > 1.05; scale -= 0.1) {
+    frame->setScale(scale);
+    EXPECT_LE(tick(), 2u) << "scale " << scale;
+    BitmapData cairo = testing::cairoPicture(*root_, 200, 200);
+    EXPECT_LE(testing::largestDifferenceBeyondNeighbours(canvas_.pixels(), cairo, 1), 40) << "scale " << scale;
+  }
+  EXPECT_EQ(canvas_.compositor().rastersMade(), 2u);
+  frame->setScale(1);  // the frame's 200 units fill the screen's 200 pixels
+  for (int shown = 0; shown <= render::RasterScalePolicy::SETTLE_TICKS; ++shown) EXPECT_EQ(tick(), 2u);
+  EXPECT_LE(testing::largestChannelDifference(canvas_.pixels(), testing::cairoPicture(*root_, 200, 200)), 4);
+}
+
+// Seen through an empty part, zoomed art paints nothing: no quad is drawn for it, and moving on
+// to a painted part rasterises that.
+TEST_F(RasterReuseTest, ZoomedArtSeenThroughAnEmptyPartDrawsNothing) {
+  flower_->setVisible(false);
+  auto frame = std::make_shared<Shape>(makeSvgGraphic(FRAME, "frame"));
+  frame->setScale(8);
+  frame->setPosition({100 - 8 * 40, 100 - 8 * 40});  // the middle of the screen shows (40, 40) of it
+  root_->addChild(frame);
+  ASSERT_EQ(tick(), 1u);
+  EXPECT_EQ(canvas_.compositor().quadsLastDraw().drawn, 0);
+  frame->setPosition({100 - 8 * 80, 100 - 8 * 30});  // the dot at (80, 30) and the frame's edge
+  EXPECT_EQ(tick(), 2u);
+  EXPECT_EQ(canvas_.compositor().quadsLastDraw().drawn, 1);
+  EXPECT_LE(testing::largestChannelDifference(canvas_.pixels(), testing::cairoPicture(*root_, 200, 200)), 4);
+}
+
 // A scale tween stretches the raster it has; stretched past the screen's edge, the picture is
 // still the art, within a pixel of where Cairo puts it.
 TEST_F(RasterReuseTest, ArtStretchedPastTheScreensEdgeShowsWhereCairoDrawsIt) {
@@ -205,6 +264,80 @@ TEST_F(RasterReuseTest, ArtStretchedPastTheScreensEdgeShowsWhereCairoDrawsIt) {
     BitmapData cairo = testing::cairoPicture(*root_, 200, 200);
     EXPECT_LE(testing::largestDifferenceBeyondNeighbours(canvas_.pixels(), cairo, 1), 40) << "scale " << scale;
   }
+}
+
+// A stack of art under an opaque cover that hides its left part: more pixels of it lie under the
+// cover than one draw rasterises for covered art.
+class CoveredArtTest : public ::testing::Test {
+ protected:
+  static constexpr int WIDTH = 400, HEIGHT = 300;
+  static constexpr int CARDS = 20;
+  CoveredArtTest() {
+    for (int card = 0; card < CARDS; ++card) {
+      // Distinct colours, so that no two cards share a raster.
+      uint32_t color = 0x204060 + uint32_t(card) * 0x0A0C07;
+      root_->addChild(testing::rectShape({double(card % 5) * 30, double(card / 5) * 40, 150, 150}, color));
+    }
+    root_->addChild(uncovered_);
+    root_->addChild(cover_);
+  }
+  uint64_t draw() {
+    canvas_.render(*root_, {});
+    return canvas_.compositor().rastersMade();
+  }
+  size_t waiting() const { return canvas_.compositor().rastersWaiting(); }
+  int differenceFromCairo() const {
+    return testing::largestChannelDifference(canvas_.pixels(), testing::cairoPicture(*root_, WIDTH, HEIGHT));
+  }
+
+  std::shared_ptr<Sprite> root_ = std::make_shared<Sprite>();
+  std::shared_ptr<Shape> uncovered_ = testing::rectShape({320, 40, 60, 60}, 0xE8739E);
+  std::shared_ptr<Shape> cover_ = testing::rectShape({0, 0, 300, HEIGHT}, 0xFFF8EE);
+  OffscreenCanvas canvas_{WIDTH, HEIGHT};
+};
+
+// Covered art is rasterised over the next draws, a share at a time; what shows is right in every
+// draw, and once uncovered the art shows without a raster made in that draw.
+TEST_F(CoveredArtTest, CoveredArtIsRasterisedOverSeveralDrawsAndIsReadyWhenUncovered) {
+  static_assert(CARDS * 150 * 150 > 2 * Compositor::COVERED_PIXELS_PER_DRAW);
+  uint64_t made = draw();
+  EXPECT_GT(waiting(), 0u);
+  EXPECT_LT(made, uint64_t(CARDS) + 2);
+  EXPECT_LE(differenceFromCairo(), 4) << "first draw";
+  int draws = 1;
+  while (waiting() > 0 && draws < CARDS) {
+    draw();
+    ++draws;
+  }
+  EXPECT_EQ(waiting(), 0u);
+  EXPECT_GT(draws, 2);
+  made = draw();
+  EXPECT_EQ(made, uint64_t(CARDS) + 2);
+  cover_->setVisible(false);
+  EXPECT_EQ(draw(), made);
+  EXPECT_LE(differenceFromCairo(), 4) << "uncovered";
+}
+
+// Art that shows, even a little, is rasterised in the draw that first shows it.
+TEST_F(CoveredArtTest, ArtThatShowsIsNeverLeftWaiting) {
+  cover_->setX(-90);  // up to x = 210: the two right columns of cards show their right parts
+  draw();
+  EXPECT_GT(waiting(), 0u);
+  EXPECT_LE(differenceFromCairo(), 4) << "first draw";
+  cover_->setX(-150);  // the next two columns show too
+  draw();
+  EXPECT_LE(differenceFromCairo(), 4) << "cover narrowed";
+}
+
+TEST_F(CoveredArtTest, OnTheClassicPathEveryRasterIsMadeInTheFirstDraw) {
+  struct ClassicPath {
+    ClassicPath() { setenv("ODELIA_COMPOSE", "classic", 1); }
+    ~ClassicPath() { unsetenv("ODELIA_COMPOSE"); }
+  } classic;
+  OffscreenCanvas canvas(WIDTH, HEIGHT);
+  canvas.render(*root_, {});
+  EXPECT_EQ(canvas.compositor().rastersMade(), uint64_t(CARDS) + 2);
+  EXPECT_EQ(canvas.compositor().rastersWaiting(), 0u);
 }
 
 render::RasterPtr rasterOfBytes(size_t bytes, uint64_t lastUsed) {
