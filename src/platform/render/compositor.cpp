@@ -5,10 +5,12 @@
 #include <cmath>
 
 #include "platform/display/container.h"
+#include "platform/render/compose_path.h"
 #include "platform/render/leaf_content.h"
 #include "platform/render/raster_image.h"
 #include "platform/render/rect_graphic.h"
 #include "platform/render/scene_painter.h"
+#include "platform/render/surface_blitter.h"
 #include "platform/trace.h"
 
 namespace platform {
@@ -78,9 +80,11 @@ SDL_Rect opaqueTexels(const BitmapData& picture) {
 
 }  // namespace
 
-Compositor::Compositor(SDL_Renderer* renderer, size_t cacheBytes)
-    : renderer_(renderer), quads_(renderer), bakesRotation_(quads_.software()), textures_(renderer),
-      cache_(cacheBytes) {}
+Compositor::Compositor(SDL_Renderer* renderer, size_t cacheBytes) : Compositor(renderer, nullptr, cacheBytes) {}
+
+Compositor::Compositor(SDL_Renderer* renderer, SDL_Surface* target, size_t cacheBytes)
+    : renderer_(renderer), target_(target), quads_(renderer), classic_(classicComposePath()),
+      bakesRotation_(quads_.software()), textures_(renderer), cache_(cacheBytes) {}
 
 void Compositor::draw(const DisplayObject& root, const Matrix& stageToPixels) {
   ++frame_;
@@ -175,7 +179,7 @@ void Compositor::drawSubtree(const DisplayObject& object, const Matrix& toPixels
 }
 
 void Compositor::drawRaster(Raster& raster, const Matrix& toPixels, double alpha) {
-  if (!raster.texture) return;
+  if (raster.isEmpty()) return;
   raster.lastUsed = frame_;
   queue_.push_back({&raster, raster.pixelsToLocal.then(toPixels), textures_.fade(alpha), visibleArea_, clip_});
 }
@@ -183,6 +187,9 @@ void Compositor::drawRaster(Raster& raster, const Matrix& toPixels, double alpha
 void Compositor::flushQuads() {
   quadCounts_ = {};
   skipCovered();
+  SDL_Surface* direct = directTarget();
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
   std::optional<SDL_Rect> clip;
   for (const QueuedQuad& quad : queue_) {
     if (quad.covered) continue;
@@ -190,22 +197,52 @@ void Compositor::flushQuads() {
       clip = quad.clip;
       SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
     }
-    drawQueued(quad);
+    drawQueued(quad, direct, viewport);
   }
   if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
   queue_.clear();
 }
 
-void Compositor::drawQueued(const QueuedQuad& quad) {
-  const Raster& raster = *quad.raster;
+void Compositor::drawQueued(const QueuedQuad& quad, SDL_Surface* direct, const SDL_Rect& viewport) {
+  Raster& raster = *quad.raster;
   ++quadCounts_.drawn;
   if (!quads_.opaqueArea(quad.toScreen, quad.color, raster.opaque).isEmpty()) ++quadCounts_.unblended;
+  if (direct && drawDirect(quad, *direct, viewport)) return;
+  if (!raster.texture) raster.texture = makeTexture(raster.texels->pixels(), raster.smooth);
+  if (!raster.texture) return;  // the factory traced why
   if (!quads_.draw(raster.texture.get(), raster.width, raster.height, quad.toScreen, quad.color, quad.visible,
                    raster.opaque) &&
       !reportedDrawFault_) {
     reportedDrawFault_ = true;
     Trace::write(std::string("render: cannot draw a quad: ") + SDL_GetError());
   }
+}
+
+bool Compositor::drawDirect(const QueuedQuad& quad, SDL_Surface& direct, const SDL_Rect& viewport) {
+  std::optional<SDL_Point> at = quads_.plainCopyAt(quad.toScreen);
+  if (!at || !quad.raster->texels) return false;
+  SDL_Rect area = viewport;
+  if (quad.clip) {
+    SDL_Rect clip{quad.clip->x + viewport.x, quad.clip->y + viewport.y, quad.clip->w, quad.clip->h};
+    if (!SDL_IntersectRect(&viewport, &clip, &area)) return true;
+  }
+  // What the renderer was given before must be on the surface first.
+  SDL_RenderFlush(renderer_);
+  SurfaceBlitter(direct).draw(*quad.raster->texels, {at->x + viewport.x, at->y + viewport.y}, area, quad.color.a);
+  return true;
+}
+
+TexturePtr Compositor::makeTexture(const BitmapData& picture, bool smooth) {
+  ++texturesMade_;
+  return textures_.make(picture, smooth);
+}
+
+SDL_Surface* Compositor::directTarget() const {
+  if (classic_ || !quads_.software()) return nullptr;
+  SDL_Surface* surface = target_;
+  // A window's surface is made anew when the window changes size.
+  if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) surface = SDL_GetWindowSurface(window);
+  return surface && SurfaceBlitter::canDrawOn(*surface) ? surface : nullptr;
 }
 
 void Compositor::skipCovered() {
@@ -355,8 +392,13 @@ RasterPtr Compositor::upload(const BitmapData& picture, const Matrix& pixelsToLo
   raster->width = picture.width();
   raster->height = picture.height();
   raster->pixelsToLocal = pixelsToLocal;
+  raster->smooth = smooth;
   if (picture.width() > 0 && picture.height() > 0) {
-    raster->texture = textures_.make(picture, smooth);
+    // On the software path the pixels are kept and the texture waits for a draw that needs it.
+    if (classic_ || !quads_.software())
+      raster->texture = makeTexture(picture, smooth);
+    else
+      raster->texels = std::make_unique<const PixelSpans>(picture);
     raster->opaque = opaqueTexels(picture);
   }
   return raster;

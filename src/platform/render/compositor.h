@@ -43,8 +43,11 @@ class Compositor {
   // move or a shrink then shows the same raster for a while before it is redone.
   static constexpr double CUT_MARGIN = 0.25;
 
-  // The renderer must outlive the compositor; its name says whether rotation is baked.
+  // The renderer must outlive the compositor; its name says whether rotation is baked. On SDL's
+  // software renderer, plain copies are drawn straight into the pixels it draws on: its window's
+  // surface, or `target`, the surface a renderer without a window draws on (none: SDL draws them).
   explicit Compositor(SDL_Renderer* renderer, size_t cacheBytes = DEFAULT_CACHE_BYTES);
+  Compositor(SDL_Renderer* renderer, SDL_Surface* target, size_t cacheBytes = DEFAULT_CACHE_BYTES);
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
 
@@ -61,6 +64,8 @@ class Compositor {
 
   // Pictures rasterised so far (graphics and subtrees; uploads of bitmaps do not count).
   uint64_t rastersMade() const { return rastersMade_; }
+  // Textures given to the renderer so far (on the software path, only rasters it has to draw).
+  uint64_t texturesMade() const { return texturesMade_; }
   const render::RasterCache& cache() const { return cache_; }
   // What the last draw did with its quads.
   struct QuadCounts {
@@ -113,7 +118,13 @@ class Compositor {
   void drawRaster(render::Raster& raster, const Matrix& toPixels, double alpha);
   void flushQuads();
   struct QueuedQuad;
-  void drawQueued(const QueuedQuad& quad);
+  // Draws a quad: a plain copy straight into `direct` when there is one, anything else through
+  // the renderer.
+  void drawQueued(const QueuedQuad& quad, SDL_Surface* direct, const SDL_Rect& viewport);
+  bool drawDirect(const QueuedQuad& quad, SDL_Surface& direct, const SDL_Rect& viewport);
+  // The surface plain copies are drawn into this frame, or null when the renderer draws them.
+  SDL_Surface* directTarget() const;
+  render::TexturePtr makeTexture(const BitmapData& picture, bool smooth);
   void skipCovered();
   // The raster to draw an object from this tick, made or redone when due. With `mayCut`, an
   // upright raster of an object far larger than the screen shows only the part that can show.
@@ -143,7 +154,7 @@ class Compositor {
   // A quad waiting to be drawn. The raster stays alive until the queue is flushed: the slots and
   // the cache that hold it only let go after that.
   struct QueuedQuad {
-    render::Raster* raster;
+    render::Raster* raster;  // its texture is made here when a draw needs it
     Matrix toScreen;
     SDL_Color color;
     Rect visible;
@@ -152,7 +163,10 @@ class Compositor {
   };
 
   SDL_Renderer* renderer_;
+  SDL_Surface* target_;
   render::QuadDrawer quads_;
+  // Every quad goes through the renderer, as frames were first composed (for benchmarks).
+  bool classic_;
   std::vector<QueuedQuad> queue_;
   QuadCounts quadCounts_;
   bool bakesRotation_;
@@ -164,6 +178,7 @@ class Compositor {
   Rect visibleArea_;  // the viewport, cut by the clip in force
   std::optional<SDL_Rect> clip_;
   uint64_t rastersMade_ = 0;
+  uint64_t texturesMade_ = 0;
   bool reportedDrawFault_ = false;
   size_t rasterBudget_ = SIZE_MAX;
   size_t rasterBytesThisDraw_ = 0;

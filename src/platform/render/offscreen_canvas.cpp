@@ -55,7 +55,7 @@ OffscreenCanvas::OffscreenCanvas(int width, int height) : parts_(std::make_uniqu
 }
 
 void OffscreenCanvas::makeCompositor() {
-  parts_->compositor = std::make_unique<Compositor>(parts_->renderer.get());
+  parts_->compositor = std::make_unique<Compositor>(parts_->renderer.get(), parts_->surface.get());
   parts_->compositor->setRasterBudget(PICTURE_BUDGET_BYTES - pictureBytes(width(), height()));
 }
 
