@@ -295,10 +295,7 @@ void DesktopWindow::Parts::compose() {
   int dw = 1, dh = 1;
   SDL_GetRendererOutputSize(renderer.get(), &dw, &dh);
   box = Letterbox::fit(dw, dh);
-  SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer.get(), BARS[0], BARS[1], BARS[2], 255);
-  SDL_RenderClear(renderer.get());
-  compositor->draw(runtime.stage(), box.stageToPixels());
+  compositor->draw(runtime.stage(), box.stageToPixels(), SDL_Color{BARS[0], BARS[1], BARS[2], 255});
 }
 
 void DesktopWindow::Parts::updateCursor() {

@@ -49,6 +49,14 @@ uint64_t mixDependencies(uint64_t seed, const DisplayObject& object) {
 }
 
 // The outer rectangle holds the inner one, give or take rounding.
+// A group is flattened only when it draws at least this many quads...
+constexpr size_t FLAT_FEWEST_QUADS = 3;
+// ... and its picture, and all the flattened pictures together, take no more than this many
+// times the viewport's pixels.
+constexpr double FLAT_MOST_SCREENS = 4;
+// Pixels kept round a flattened group's bounds: its rasters' own margin and their rounding.
+constexpr int FLAT_MARGIN = 2;
+
 bool holds(const Rect& outer, const Rect& inner) {
   constexpr double SLACK = 1e-6;
   return inner.left() >= outer.left() - SLACK && inner.top() >= outer.top() - SLACK &&
@@ -78,15 +86,34 @@ SDL_Rect opaqueTexels(const BitmapData& picture) {
   return {left, top, right - left, bottom - top};
 }
 
+// A raster of the picture's size and placement, with its opaque texels, but no pixels yet.
+RasterPtr rasterShowing(const BitmapData& picture, const Matrix& pixelsToLocal, bool smooth) {
+  auto raster = std::make_shared<Raster>();
+  raster->width = picture.width();
+  raster->height = picture.height();
+  raster->pixelsToLocal = pixelsToLocal;
+  raster->smooth = smooth;
+  if (picture.width() > 0 && picture.height() > 0) raster->opaque = opaqueTexels(picture);
+  return raster;
+}
+
 }  // namespace
 
 Compositor::Compositor(SDL_Renderer* renderer, size_t cacheBytes) : Compositor(renderer, nullptr, cacheBytes) {}
 
 Compositor::Compositor(SDL_Renderer* renderer, SDL_Surface* target, size_t cacheBytes)
     : renderer_(renderer), target_(target), quads_(renderer), classic_(classicComposePath()),
-      bakesRotation_(quads_.software()), textures_(renderer), cache_(cacheBytes) {}
+      bakesRotation_(quads_.software()), textures_(renderer), cache_(cacheBytes),
+      flattens_(!classic_ && quads_.software()) {}
 
-void Compositor::draw(const DisplayObject& root, const Matrix& stageToPixels) {
+size_t Compositor::flattenedBytes() const {
+  size_t bytes = 0;
+  for (const auto& [object, flat] : flats_)
+    if (flat.raster) bytes += flat.raster->bytes();
+  return bytes;
+}
+
+void Compositor::draw(const DisplayObject& root, const Matrix& stageToPixels, std::optional<SDL_Color> background) {
   ++frame_;
   rasterBytesThisDraw_ = 0;
   overBudget_ = false;
@@ -96,9 +123,16 @@ void Compositor::draw(const DisplayObject& root, const Matrix& stageToPixels) {
   visibleArea_ = {0, 0, double(viewport.w), double(viewport.h)};
   clip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (background && classic_) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, background->r, background->g, background->b, background->a);
+    SDL_RenderClear(renderer_);
+    background.reset();
+  }
   drawContent(root, stageToPixels, 1);
-  flushQuads();
+  flushQuads(background);
   std::erase_if(slots_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
+  std::erase_if(flats_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
 }
 
 void Compositor::drawChild(const DisplayObject& child, const Matrix& parentToPixels, double parentAlpha) {
@@ -109,6 +143,8 @@ void Compositor::drawChild(const DisplayObject& child, const Matrix& parentToPix
 }
 
 void Compositor::drawContent(const DisplayObject& object, const Matrix& toPixels, double alpha) {
+  // A mask may move without the group's content changing.
+  if (pass_ && object.mask()) pass_->fits = false;
   if (auto clip = uprightMaskRect(object, toPixels))
     drawClipped(*clip, object, toPixels, alpha);
   else if (object.cacheAsBitmap() || object.mask())
@@ -119,12 +155,114 @@ void Compositor::drawContent(const DisplayObject& object, const Matrix& toPixels
 
 void Compositor::drawPlain(const DisplayObject& object, const Matrix& toPixels, double alpha) {
   if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
-    for (const DisplayObjectPtr& child : container->children()) drawChild(*child, toPixels, alpha);
+    drawGroup(*container, toPixels, alpha);
   } else if (auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
+    // Its pixels change without a new content version.
+    if (pass_) pass_->fits = false;
     drawBitmap(object, bitmap->bitmapData(), bitmap->smoothing(), toPixels, alpha);
   } else if (GraphicPtr graphic = graphicOf(object)) {
     drawGraphic(object, graphic, toPixels, alpha);
   }
+}
+
+void Compositor::drawChildren(const DisplayObjectContainer& container, const Matrix& toPixels, double alpha) {
+  for (const DisplayObjectPtr& child : container.children()) drawChild(*child, toPixels, alpha);
+}
+
+void Compositor::drawGroup(const DisplayObjectContainer& container, const Matrix& toPixels, double alpha) {
+  if (!flattens_ || pass_) return drawChildren(container, toPixels, alpha);
+  Flat& flat = flatFor(container);
+  // Moved by translation only, the group shows the same picture elsewhere.
+  if (!flat.policy.holds(mix(container.contentVersion(), linearPart(toPixels)))) {
+    flat.raster.reset();
+    flat.kept.clear();
+  }
+  // A group faded as a whole is not its quads faded one by one where they overlap.
+  const bool whole = alpha == 1;
+  if (whole && !flat.raster && flat.policy.due() && flat.quadsDrawn >= FLAT_FEWEST_QUADS && flat.allPlain)
+    flat.raster = flatten(container, toPixels, flat);
+  if (whole && flat.raster) {
+    for (const DisplayObject* object : flat.kept)
+      if (auto slot = slots_.find(object); slot != slots_.end()) slot->second.lastFrame = frame_;
+    drawRaster(*flat.raster, toPixels, alpha);
+    return;
+  }
+  const size_t first = queue_.size();
+  drawChildren(container, toPixels, alpha);
+  flat.quadsDrawn = queue_.size() - first;
+  flat.allPlain = std::all_of(queue_.begin() + std::ptrdiff_t(first), queue_.end(), [this](const QueuedQuad& quad) {
+    return quad.raster->texels && quads_.plainCopyAt(quad.toScreen);
+  });
+}
+
+RasterPtr Compositor::flatten(const DisplayObjectContainer& container, const Matrix& toPixels, Flat& flat) {
+  Rect bounds = toPixels.mapRect(container.localBounds(true));
+  double screen = visibleArea_.width * visibleArea_.height;
+  double room = FLAT_MOST_SCREENS * screen * 4 - double(flattenedBytes());
+  if (!(bounds.width * bounds.height * 4 <= room) || !(std::max(bounds.width, bounds.height) < RasterGeometry::MAX_SIDE)) {
+    if (getenv("DBG_FLAT")) fprintf(stderr, "frame %lu too large %s (%s) %gx%g room %g\n", (unsigned long)frame_, container.name().c_str(), container.symbolName().c_str(), bounds.width, bounds.height, room);
+    flat.policy.refuse();
+    return nullptr;
+  }
+  int left = int(std::floor(bounds.left())) - FLAT_MARGIN, top = int(std::floor(bounds.top())) - FLAT_MARGIN;
+  SDL_Rect box{left, top, int(std::ceil(bounds.right())) + FLAT_MARGIN - left,
+               int(std::ceil(bounds.bottom())) + FLAT_MARGIN - top};
+  // Every part of the subtree is queued, on screen or not, as if nothing clipped it: the picture
+  // then serves wherever the group moves.
+  FlatteningPass pass;
+  const size_t first = queue_.size();
+  std::optional<SDL_Rect> outerClip = clip_;
+  Rect outerArea = visibleArea_;
+  clip_.reset();
+  visibleArea_ = {double(box.x), double(box.y), double(box.w), double(box.h)};
+  pass_ = &pass;
+  drawChildren(container, toPixels, 1);
+  pass_ = nullptr;
+  clip_ = outerClip;
+  visibleArea_ = outerArea;
+  RasterPtr raster = pass.fits ? composeQueued(first, box) : nullptr;
+  if (getenv("DBG_FLAT")) fprintf(stderr, "frame %lu flatten %s (%s) box %d,%d %dx%d quads %zu fits %d -> %d\n", (unsigned long)frame_, container.name().c_str(), container.symbolName().c_str(), box.x, box.y, box.w, box.h, queue_.size() - first, int(pass.fits), int(bool(raster)));
+  queue_.erase(queue_.begin() + std::ptrdiff_t(first), queue_.end());
+  if (!raster) {
+    flat.policy.refuse();
+    return nullptr;
+  }
+  raster->pixelsToLocal = raster->pixelsToLocal.then(toPixels.inverted());
+  flat.kept = std::move(pass.drawn);
+  flat.policy.flattened();
+  ++flattenings_;
+  return raster;
+}
+
+RasterPtr Compositor::composeQueued(size_t first, const SDL_Rect& box) {
+  if (queue_.size() - first < FLAT_FEWEST_QUADS) return nullptr;
+  std::vector<SDL_Point> places;
+  for (size_t i = first; i < queue_.size(); ++i) {
+    std::optional<SDL_Point> at = quads_.plainCopyAt(queue_[i].toScreen);
+    if (!at || !queue_[i].raster->texels) return nullptr;
+    places.push_back({at->x - box.x, at->y - box.y});
+  }
+  if (!charge(size_t(box.w) * size_t(box.h) * 4)) return nullptr;
+  BitmapData picture(box.w, box.h);
+  SurfaceBlitter blitter(picture);
+  for (size_t i = first; i < queue_.size(); ++i) {
+    const QueuedQuad& quad = queue_[i];
+    SDL_Rect area = quad.clip ? SDL_Rect{quad.clip->x - box.x, quad.clip->y - box.y, quad.clip->w, quad.clip->h}
+                              : SDL_Rect{0, 0, box.w, box.h};
+    blitter.draw(*quad.raster->texels, places[i - first], area, quad.color.a);
+  }
+  return keptRaster(std::move(picture), {1, 0, 0, 1, double(box.x), double(box.y)}, true);
+}
+
+Compositor::Flat& Compositor::flatFor(const DisplayObjectContainer& container) {
+  Flat& flat = flats_[&container];
+  std::weak_ptr<const EventDispatcher> owner = container.weak_from_this();
+  if (flat.owner.owner_before(owner) || owner.owner_before(flat.owner)) {
+    flat = Flat{};
+    flat.owner = owner;
+  }
+  flat.lastFrame = frame_;
+  return flat;
 }
 
 void Compositor::drawGraphic(const DisplayObject& object, const GraphicPtr& graphic, const Matrix& toPixels,
@@ -184,9 +322,10 @@ void Compositor::drawRaster(Raster& raster, const Matrix& toPixels, double alpha
   queue_.push_back({&raster, raster.pixelsToLocal.then(toPixels), textures_.fade(alpha), visibleArea_, clip_});
 }
 
-void Compositor::flushQuads() {
+void Compositor::flushQuads(std::optional<SDL_Color> background) {
   quadCounts_ = {};
-  skipCovered();
+  const SDL_Rect opaque = skipCovered();
+  if (background) fillAround(opaque, *background);
   SDL_Surface* direct = directTarget();
   SDL_Rect viewport;
   SDL_RenderGetViewport(renderer_, &viewport);
@@ -245,7 +384,24 @@ SDL_Surface* Compositor::directTarget() const {
   return surface && SurfaceBlitter::canDrawOn(*surface) ? surface : nullptr;
 }
 
-void Compositor::skipCovered() {
+void Compositor::fillAround(const SDL_Rect& covered, SDL_Color background) {
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  const int width = viewport.w, height = viewport.h;
+  const int left = std::clamp(covered.x, 0, width), right = std::clamp(covered.x + covered.w, left, width);
+  const int top = std::clamp(covered.y, 0, height), bottom = std::clamp(covered.y + covered.h, top, height);
+  const SDL_Rect around[4] = {{0, 0, width, top},
+                              {0, bottom, width, height - bottom},
+                              {0, top, left, bottom - top},
+                              {right, top, width - right, bottom - top}};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
+  for (const SDL_Rect& part : around)
+    if (part.w > 0 && part.h > 0) SDL_RenderFillRect(renderer_, &part);
+}
+
+SDL_Rect Compositor::skipCovered() {
+  SDL_Rect largest{};
   std::vector<Rect> opaqueAbove;  // screen pixels painted opaque by the quads above
   for (auto quad = queue_.rbegin(); quad != queue_.rend(); ++quad) {
     const Raster& raster = *quad->raster;
@@ -259,8 +415,14 @@ void Compositor::skipCovered() {
       continue;
     }
     Rect opaque = quads_.opaqueArea(quad->toScreen, quad->color, raster.opaque).intersected(quad->visible);
-    if (!opaque.isEmpty()) opaqueAbove.push_back(opaque);
+    if (opaque.isEmpty()) continue;
+    opaqueAbove.push_back(opaque);
+    // The whole pixels it paints.
+    int left = int(std::ceil(opaque.left())), top = int(std::ceil(opaque.top()));
+    SDL_Rect pixels{left, top, int(std::floor(opaque.right())) - left, int(std::floor(opaque.bottom())) - top};
+    if (pixels.w > 0 && pixels.h > 0 && double(pixels.w) * pixels.h > double(largest.w) * largest.h) largest = pixels;
   }
+  return largest;
 }
 
 Raster* Compositor::rasterFor(Slot& slot, const Rect& bounds, const Matrix& toPixels, const RasterMaker& make,
@@ -344,6 +506,7 @@ bool Compositor::onScreen(const Matrix& pixelsToScreen, int width, int height) c
 }
 
 Compositor::Slot& Compositor::slotFor(const DisplayObject& object) {
+  if (pass_) pass_->drawn.push_back(&object);
   Slot& slot = slots_[&object];
   std::weak_ptr<const EventDispatcher> owner = object.weak_from_this();
   if (slot.owner.owner_before(owner) || owner.owner_before(slot.owner)) {
@@ -388,19 +551,17 @@ bool Compositor::charge(size_t bytes) {
 }
 
 RasterPtr Compositor::upload(const BitmapData& picture, const Matrix& pixelsToLocal, bool smooth) {
-  auto raster = std::make_shared<Raster>();
-  raster->width = picture.width();
-  raster->height = picture.height();
-  raster->pixelsToLocal = pixelsToLocal;
-  raster->smooth = smooth;
-  if (picture.width() > 0 && picture.height() > 0) {
-    // On the software path the pixels are kept and the texture waits for a draw that needs it.
-    if (classic_ || !quads_.software())
-      raster->texture = makeTexture(picture, smooth);
-    else
-      raster->texels = std::make_unique<const PixelSpans>(picture);
-    raster->opaque = opaqueTexels(picture);
-  }
+  // On the software path the pixels are kept and the texture waits for a draw that needs it.
+  if (!classic_ && quads_.software()) return keptRaster(picture, pixelsToLocal, smooth);
+  RasterPtr raster = rasterShowing(picture, pixelsToLocal, smooth);
+  if (picture.width() > 0 && picture.height() > 0) raster->texture = makeTexture(picture, smooth);
+  return raster;
+}
+
+RasterPtr Compositor::keptRaster(BitmapData picture, const Matrix& pixelsToLocal, bool smooth) {
+  RasterPtr raster = rasterShowing(picture, pixelsToLocal, smooth);
+  if (picture.width() > 0 && picture.height() > 0)
+    raster->texels = std::make_unique<const PixelSpans>(std::move(picture));
   return raster;
 }
 

@@ -25,6 +25,7 @@
 
 #include "platform/display/display_object.h"
 #include "platform/display/shape.h"
+#include "platform/render/flattening_policy.h"
 #include "platform/render/quad_drawer.h"
 #include "platform/render/raster_cache.h"
 #include "platform/render/raster_image.h"
@@ -54,7 +55,9 @@ class Compositor {
   // Draws over what the renderer holds, once per tick. The root is drawn in its own
   // coordinates (its own transform, alpha and visibility are not applied; its children's are).
   // Coordinates are the renderer's viewport's; the clip rectangle is left unset.
-  void draw(const DisplayObject& root, const Matrix& stageToPixels);
+  // With a background, the viewport is first filled with it (replacing what was there), but for
+  // the part an opaque quad of the frame paints anyway.
+  void draw(const DisplayObject& root, const Matrix& stageToPixels, std::optional<SDL_Color> background = std::nullopt);
 
   // Bounds the bytes of the rasters one draw makes (none by default). A draw that would go past
   // it makes no further rasters and is marked over budget.
@@ -64,6 +67,10 @@ class Compositor {
 
   // Pictures rasterised so far (graphics and subtrees; uploads of bitmaps do not count).
   uint64_t rastersMade() const { return rastersMade_; }
+  // Groups flattened so far: pictures composed from the rasters of a still subtree.
+  uint64_t flattenings() const { return flattenings_; }
+  // The bytes of the flattened pictures kept.
+  size_t flattenedBytes() const;
   // Textures given to the renderer so far (on the software path, only rasters it has to draw).
   uint64_t texturesMade() const { return texturesMade_; }
   const render::RasterCache& cache() const { return cache_; }
@@ -107,7 +114,32 @@ class Compositor {
     }
   };
 
+  // A group drawn from one picture of its subtree, kept while the group's content holds.
+  struct Flat {
+    std::weak_ptr<const EventDispatcher> owner;
+    uint64_t lastFrame = 0;
+    render::FlatteningPolicy policy;
+    render::RasterPtr raster;
+    std::vector<const DisplayObject*> kept;  // the subtree's objects, whose rasters stay for when it changes
+    // What the group's last draw quad by quad queued: how many quads, and whether all were plain copies.
+    size_t quadsDrawn = 0;
+    bool allPlain = false;
+  };
+  // What a flattening pass over a subtree saw.
+  struct FlatteningPass {
+    std::vector<const DisplayObject*> drawn;
+    bool fits = true;  // nothing in it depends on more than the group's content version
+  };
+
   void drawChild(const DisplayObject& child, const Matrix& parentToPixels, double parentAlpha);
+  void drawChildren(const DisplayObjectContainer& container, const Matrix& toPixels, double alpha);
+  // Draws a group from its flattened picture (flattening it first when due), or quad by quad.
+  void drawGroup(const DisplayObjectContainer& container, const Matrix& toPixels, double alpha);
+  // Composes a picture of the whole subtree, on screen or not, from its rasters; null when some
+  // quad of it is no plain copy, or it is too large or too small to gain.
+  render::RasterPtr flatten(const DisplayObjectContainer& container, const Matrix& toPixels, Flat& flat);
+  render::RasterPtr composeQueued(size_t first, const SDL_Rect& box);
+  Flat& flatFor(const DisplayObjectContainer& container);
   void drawContent(const DisplayObject& object, const Matrix& toPixels, double alpha);
   void drawPlain(const DisplayObject& object, const Matrix& toPixels, double alpha);
   void drawGraphic(const DisplayObject& object, const GraphicPtr& graphic, const Matrix& toPixels, double alpha);
@@ -116,7 +148,9 @@ class Compositor {
   void drawSubtree(const DisplayObject& object, const Matrix& toPixels, double alpha);
   // Queues the raster's quad; flushQuads draws the queue, leaving out what is covered.
   void drawRaster(render::Raster& raster, const Matrix& toPixels, double alpha);
-  void flushQuads();
+  void flushQuads(std::optional<SDL_Color> background);
+  // Fills the viewport but for `covered` (viewport pixels).
+  void fillAround(const SDL_Rect& covered, SDL_Color background);
   struct QueuedQuad;
   // Draws a quad: a plain copy straight into `direct` when there is one, anything else through
   // the renderer.
@@ -125,7 +159,8 @@ class Compositor {
   // The surface plain copies are drawn into this frame, or null when the renderer draws them.
   SDL_Surface* directTarget() const;
   render::TexturePtr makeTexture(const BitmapData& picture, bool smooth);
-  void skipCovered();
+  // Marks the quads under the opaque part of a quad above; returns the largest opaque part.
+  SDL_Rect skipCovered();
   // The raster to draw an object from this tick, made or redone when due. With `mayCut`, an
   // upright raster of an object far larger than the screen shows only the part that can show.
   render::Raster* rasterFor(Slot& slot, const Rect& bounds, const Matrix& toPixels, const RasterMaker& make,
@@ -147,6 +182,8 @@ class Compositor {
   render::RasterPtr graphicRaster(const Graphic& graphic, const render::RasterGeometry& geometry);
   render::RasterPtr paintedRaster(const DisplayObject& object, const Matrix& basis);
   render::RasterPtr upload(const BitmapData& picture, const Matrix& pixelsToLocal, bool smooth);
+  // A raster that keeps its pixels (the software path), its texture made when a draw needs it.
+  render::RasterPtr keptRaster(BitmapData picture, const Matrix& pixelsToLocal, bool smooth);
   uint64_t subtreeSignature(const DisplayObject& object) const;
   // Counts a raster against the budget; false when it does not fit.
   bool charge(size_t bytes);
@@ -173,6 +210,10 @@ class Compositor {
   render::TextureFactory textures_;
   render::RasterCache cache_;
   std::unordered_map<const DisplayObject*, Slot> slots_;
+  std::unordered_map<const DisplayObject*, Flat> flats_;
+  bool flattens_;
+  FlatteningPass* pass_ = nullptr;  // the flattening pass under way
+  uint64_t flattenings_ = 0;
   uint64_t frame_ = 0;
   double pixelsPerUnit_ = 1;
   Rect visibleArea_;  // the viewport, cut by the clip in force

@@ -69,12 +69,9 @@ bool OffscreenCanvas::render(const DisplayObject& root, const Matrix& stageToPix
   // mode computes exactly premultiplied "over".
   uint32_t fill = render::premultiply(background);
   parts_->opaque = (background >> 24) == 0xFF;
-  SDL_Renderer* renderer = parts_->renderer.get();
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, Uint8(fill >> 16), Uint8(fill >> 8), Uint8(fill), Uint8(fill >> 24));
-  SDL_RenderClear(renderer);
-  parts_->compositor->draw(root, stageToPixels);
-  SDL_RenderPresent(renderer);
+  parts_->compositor->draw(root, stageToPixels,
+                          SDL_Color{Uint8(fill >> 16), Uint8(fill >> 8), Uint8(fill), Uint8(fill >> 24)});
+  SDL_RenderPresent(parts_->renderer.get());
   if (!parts_->compositor->overBudget()) return true;
   // Its rasters stand for what it could not make: the next render starts afresh.
   makeCompositor();

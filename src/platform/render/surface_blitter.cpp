@@ -27,11 +27,30 @@ inline uint32_t blended(uint32_t source, uint32_t target, uint32_t fade) {
   return over(FADED ? scaled(source, fade) : source, target);
 }
 
+// Whether all texels of a lane are fully transparent, and whether all are fully opaque.
+struct LaneCover {
+  bool empty, solid;
+};
+
+inline LaneCover coverOf(const uint32_t* texels) {
+  uint32_t any = 0, all = ~0u;
+  for (int k = 0; k < LANES; ++k) any |= texels[k], all &= texels[k];
+  return {(any >> 24) == 0, (all >> 24) == 0xFF};
+}
+
 template <bool FADED>
 void blendRun(uint32_t* __restrict target, const uint32_t* __restrict source, int count, uint32_t fade) {
   int i = 0;
-  for (; i + LANES <= count; i += LANES)
+  for (; i + LANES <= count; i += LANES) {
+    // Art has holes and solid parts inside its rows too: those lanes need no blending.
+    const LaneCover cover = coverOf(source + i);
+    if (cover.empty) continue;
+    if (!FADED && cover.solid) {
+      std::memcpy(target + i, source + i, LANES * 4);
+      continue;
+    }
     for (int k = 0; k < LANES; ++k) target[i + k] = blended<FADED>(source[i + k], target[i + k], fade);
+  }
   for (; i < count; ++i) target[i] = blended<FADED>(source[i], target[i], fade);
 }
 
