@@ -90,7 +90,13 @@ render::RendererPtr openRenderer(SDL_Window* window) {
     Trace::write("the GL driver '" + glName + "' rasterises on the processor; drawing in software");
     renderer.reset();
   }
-  if (!renderer) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer) {
+    // The software renderer draws into the window's surface. SDL would show that surface through
+    // a GL texture, which on a driver that rasterises on the processor costs more than drawing
+    // the frame; the windowing system's own shared memory shows it at the cost of a copy.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+  }
   if (!renderer) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer.get(), &info) == 0) Trace::write(std::string("renderer: ") + info.name);
