@@ -64,6 +64,7 @@ void timeTicks(benchmark::State& state, Scene& scene, std::optional<Composing> c
   state.counters["quads"] = quads.drawn;
   state.counters["unblended"] = quads.unblended;
   state.counters["covered"] = quads.covered;
+  state.counters["unchanged"] = quads.unchanged;
   state.counters["bound_ms"] = composing->boundMs();
   state.counters["flattened_MB"] = double(canvas->compositor().flattenedBytes()) / double(1 << 20);
 }

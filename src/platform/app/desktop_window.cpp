@@ -158,6 +158,18 @@ struct DesktopWindow::Parts {
     compose();
     SDL_RenderPresent(renderer.get());
   }
+  // Shows what the last composition changed: only its rectangles where the compositor knows them
+  // (drawn straight into the window's surface), the whole frame otherwise.
+  void presentChanges() {
+    const auto& changed = compositor->changedLastDraw();
+    if (!changed) {
+      SDL_RenderPresent(renderer.get());
+      return;
+    }
+    if (changed->empty()) return;
+    SDL_RenderFlush(renderer.get());
+    SDL_UpdateWindowSurfaceRects(window.get(), changed->data(), int(changed->size()));
+  }
   void updateCursor();
   void reportFrameTimes();
 };
@@ -208,7 +220,7 @@ bool DesktopWindow::step() {
   if (due > 0) {
     p.updateCursor();
     p.compose();
-    SDL_RenderPresent(p.renderer.get());
+    p.presentChanges();
     // The work of a frame: its ticks, its composition and presenting it (where SDL's software
     // renderer does its drawing).
     p.frameSeconds.push_back(secondsNow() - now);

@@ -325,28 +325,61 @@ void Compositor::drawRaster(Raster& raster, const Matrix& toPixels, double alpha
 void Compositor::flushQuads(std::optional<SDL_Color> background) {
   quadCounts_ = {};
   const SDL_Rect opaque = skipCovered();
-  if (background) fillAround(opaque, *background);
   SDL_Surface* direct = directTarget();
   SDL_Rect viewport;
   SDL_RenderGetViewport(renderer_, &viewport);
-  std::optional<SDL_Rect> clip;
-  for (const QueuedQuad& quad : queue_) {
-    if (quad.covered) continue;
-    if (quad.clip.has_value() != clip.has_value() || (clip && !SDL_RectEquals(&*clip, &*quad.clip))) {
-      clip = quad.clip;
-      SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
+  changed_ = direct ? findChanges(*direct, viewport, background) : std::nullopt;
+  countQuads();
+  const SDL_Rect whole{0, 0, viewport.w, viewport.h};
+  if (!changed_) {
+    if (background) fillAround(whole, opaque, *background);
+    drawQueue(direct, viewport, std::nullopt);
+  } else {
+    for (const SDL_Rect& area : *changed_) {
+      if (background) fillAround(area, opaque, *background);
+      drawQueue(direct, viewport, area);
     }
-    drawQueued(quad, direct, viewport);
   }
-  if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
   queue_.clear();
 }
 
-void Compositor::drawQueued(const QueuedQuad& quad, SDL_Surface* direct, const SDL_Rect& viewport) {
+void Compositor::countQuads() {
+  for (const QueuedQuad& quad : queue_) {
+    if (quad.covered) continue;
+    ++quadCounts_.drawn;
+    if (!quads_.opaqueArea(quad.toScreen, quad.color, quad.raster->opaque).isEmpty()) ++quadCounts_.unblended;
+    if (changed_ && std::none_of(changed_->begin(), changed_->end(),
+                                 [&](const SDL_Rect& area) { return SDL_HasIntersection(&area, &quad.reach); }))
+      ++quadCounts_.unchanged;
+  }
+}
+
+void Compositor::drawQueue(SDL_Surface* direct, const SDL_Rect& viewport, const std::optional<SDL_Rect>& within) {
+  std::optional<SDL_Rect> inForce;  // the renderer's clip rectangle
+  bool cleared = true;
+  for (const QueuedQuad& quad : queue_) {
+    if (quad.covered) continue;
+    std::optional<SDL_Rect> clip = quad.clip;
+    if (within) {
+      SDL_Rect cut;
+      if (!SDL_IntersectRect(&*within, clip ? &*clip : &*within, &cut) || !SDL_HasIntersection(&cut, &quad.reach))
+        continue;
+      clip = cut;
+    }
+    if (cleared || clip.has_value() != inForce.has_value() || (clip && !SDL_RectEquals(&*clip, &*inForce))) {
+      inForce = clip;
+      cleared = false;
+      SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
+    }
+    drawQueued(quad, direct, viewport, clip);
+  }
+}
+
+void Compositor::drawQueued(const QueuedQuad& quad, SDL_Surface* direct, const SDL_Rect& viewport,
+                            const std::optional<SDL_Rect>& clip) {
   Raster& raster = *quad.raster;
-  ++quadCounts_.drawn;
-  if (!quads_.opaqueArea(quad.toScreen, quad.color, raster.opaque).isEmpty()) ++quadCounts_.unblended;
-  if (direct && drawDirect(quad, *direct, viewport)) return;
+  if (direct && drawDirect(quad, *direct, viewport, clip)) return;
   if (!raster.texture) raster.texture = makeTexture(raster.texels->pixels(), raster.smooth);
   if (!raster.texture) return;  // the factory traced why
   if (!quads_.draw(raster.texture.get(), raster.width, raster.height, quad.toScreen, quad.color, quad.visible,
@@ -357,18 +390,40 @@ void Compositor::drawQueued(const QueuedQuad& quad, SDL_Surface* direct, const S
   }
 }
 
-bool Compositor::drawDirect(const QueuedQuad& quad, SDL_Surface& direct, const SDL_Rect& viewport) {
+bool Compositor::drawDirect(const QueuedQuad& quad, SDL_Surface& direct, const SDL_Rect& viewport,
+                            const std::optional<SDL_Rect>& clip) {
   std::optional<SDL_Point> at = quads_.plainCopyAt(quad.toScreen);
   if (!at || !quad.raster->texels) return false;
   SDL_Rect area = viewport;
-  if (quad.clip) {
-    SDL_Rect clip{quad.clip->x + viewport.x, quad.clip->y + viewport.y, quad.clip->w, quad.clip->h};
-    if (!SDL_IntersectRect(&viewport, &clip, &area)) return true;
+  if (clip) {
+    SDL_Rect placed{clip->x + viewport.x, clip->y + viewport.y, clip->w, clip->h};
+    if (!SDL_IntersectRect(&viewport, &placed, &area)) return true;
   }
   // What the renderer was given before must be on the surface first.
   SDL_RenderFlush(renderer_);
   SurfaceBlitter(direct).draw(*quad.raster->texels, {at->x + viewport.x, at->y + viewport.y}, area, quad.color.a);
   return true;
+}
+
+std::optional<std::vector<SDL_Rect>> Compositor::findChanges(const SDL_Surface& direct, const SDL_Rect& viewport,
+                                                             std::optional<SDL_Color> background) {
+  TargetSeen seen{direct.pixels, direct.w, direct.h};
+  if (seen != targetSeen_) damage_.invalidate();
+  targetSeen_ = seen;
+  damage_.begin(viewport.w, viewport.h);
+  // Where no quad paints, the background shows.
+  const uint64_t backdrop = background ? mix(1, uint64_t(background->r) << 24 | uint64_t(background->g) << 16 |
+                                                    uint64_t(background->b) << 8 | background->a)
+                                       : 0;
+  damage_.add({0, 0, viewport.w, viewport.h}, backdrop);
+  for (const QueuedQuad& quad : queue_) {
+    if (quad.covered) continue;
+    uint64_t key = mix(mix(quad.raster->serial, quad.toScreen), uint64_t(quad.color.a));
+    if (quad.clip) key = mix(mix(key, uint64_t(uint32_t(quad.clip->x)) << 32 | uint32_t(quad.clip->y)),
+                             uint64_t(uint32_t(quad.clip->w)) << 32 | uint32_t(quad.clip->h));
+    damage_.add(quad.reach, key);
+  }
+  return damage_.finish();
 }
 
 TexturePtr Compositor::makeTexture(const BitmapData& picture, bool smooth) {
@@ -384,16 +439,15 @@ SDL_Surface* Compositor::directTarget() const {
   return surface && SurfaceBlitter::canDrawOn(*surface) ? surface : nullptr;
 }
 
-void Compositor::fillAround(const SDL_Rect& covered, SDL_Color background) {
-  SDL_Rect viewport;
-  SDL_RenderGetViewport(renderer_, &viewport);
-  const int width = viewport.w, height = viewport.h;
-  const int left = std::clamp(covered.x, 0, width), right = std::clamp(covered.x + covered.w, left, width);
-  const int top = std::clamp(covered.y, 0, height), bottom = std::clamp(covered.y + covered.h, top, height);
-  const SDL_Rect around[4] = {{0, 0, width, top},
-                              {0, bottom, width, height - bottom},
-                              {0, top, left, bottom - top},
-                              {right, top, width - right, bottom - top}};
+void Compositor::fillAround(const SDL_Rect& area, const SDL_Rect& covered, SDL_Color background) {
+  const int areaRight = area.x + area.w, areaBottom = area.y + area.h;
+  const int left = std::clamp(covered.x, area.x, areaRight), right = std::clamp(covered.x + covered.w, left, areaRight);
+  const int top = std::clamp(covered.y, area.y, areaBottom), bottom = std::clamp(covered.y + covered.h, top, areaBottom);
+  const SDL_Rect around[4] = {{area.x, area.y, area.w, top - area.y},
+                              {area.x, bottom, area.w, areaBottom - bottom},
+                              {area.x, top, left - area.x, bottom - top},
+                              {right, top, areaRight - right, bottom - top}};
+  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
   for (const SDL_Rect& part : around)
@@ -408,6 +462,10 @@ SDL_Rect Compositor::skipCovered() {
     // Where the quad may paint, a pixel wider all round than its corners for rounding.
     Rect reach = quad->toScreen.mapRect({0, 0, double(raster.width), double(raster.height)});
     reach = Rect{reach.x - 1, reach.y - 1, reach.width + 2, reach.height + 2}.intersected(quad->visible);
+    if (!reach.isEmpty()) {
+      int left = int(std::floor(reach.left())), top = int(std::floor(reach.top()));
+      quad->reach = {left, top, int(std::ceil(reach.right())) - left, int(std::ceil(reach.bottom())) - top};
+    }
     quad->covered = std::any_of(opaqueAbove.begin(), opaqueAbove.end(),
                                 [&](const Rect& opaque) { return holds(opaque, reach); });
     if (quad->covered) {
@@ -554,12 +612,14 @@ RasterPtr Compositor::upload(const BitmapData& picture, const Matrix& pixelsToLo
   // On the software path the pixels are kept and the texture waits for a draw that needs it.
   if (!classic_ && quads_.software()) return keptRaster(picture, pixelsToLocal, smooth);
   RasterPtr raster = rasterShowing(picture, pixelsToLocal, smooth);
+  raster->serial = ++rasterSerial_;
   if (picture.width() > 0 && picture.height() > 0) raster->texture = makeTexture(picture, smooth);
   return raster;
 }
 
 RasterPtr Compositor::keptRaster(BitmapData picture, const Matrix& pixelsToLocal, bool smooth) {
   RasterPtr raster = rasterShowing(picture, pixelsToLocal, smooth);
+  raster->serial = ++rasterSerial_;
   if (picture.width() > 0 && picture.height() > 0)
     raster->texels = std::make_unique<const PixelSpans>(std::move(picture));
   return raster;

@@ -25,6 +25,7 @@
 
 #include "platform/display/display_object.h"
 #include "platform/display/shape.h"
+#include "platform/render/damage_grid.h"
 #include "platform/render/flattening_policy.h"
 #include "platform/render/quad_drawer.h"
 #include "platform/render/raster_cache.h"
@@ -79,8 +80,12 @@ class Compositor {
     int drawn = 0;
     int unblended = 0;  // drawn with their opaque texels copied without blending
     int covered = 0;    // not drawn: wholly under the opaque part of a quad above
+    int unchanged = 0;  // not drawn again: where it paints, nothing changed since the last frame
   };
   const QuadCounts& quadsLastDraw() const { return quadCounts_; }
+  // Where drawing straight into a target that keeps its pixels, the viewport rectangles the last
+  // draw changed (none when nothing changed); nullopt when it drew the whole frame.
+  const std::optional<std::vector<SDL_Rect>>& changedLastDraw() const { return changed_; }
   bool premultipliedTextures() const { return textures_.premultiplied(); }
   // Settled rotations are baked into rasters (the renderer does not draw turned quads crisply).
   bool bakesRotation() const { return bakesRotation_; }
@@ -149,13 +154,21 @@ class Compositor {
   // Queues the raster's quad; flushQuads draws the queue, leaving out what is covered.
   void drawRaster(render::Raster& raster, const Matrix& toPixels, double alpha);
   void flushQuads(std::optional<SDL_Color> background);
-  // Fills the viewport but for `covered` (viewport pixels).
-  void fillAround(const SDL_Rect& covered, SDL_Color background);
+  // Fills `area` but for `covered` (viewport pixels).
+  void fillAround(const SDL_Rect& area, const SDL_Rect& covered, SDL_Color background);
   struct QueuedQuad;
-  // Draws a quad: a plain copy straight into `direct` when there is one, anything else through
-  // the renderer.
-  void drawQueued(const QueuedQuad& quad, SDL_Surface* direct, const SDL_Rect& viewport);
-  bool drawDirect(const QueuedQuad& quad, SDL_Surface& direct, const SDL_Rect& viewport);
+  void countQuads();
+  // Draws the queued quads that reach into `within` (all of them without), cut to it.
+  void drawQueue(SDL_Surface* direct, const SDL_Rect& viewport, const std::optional<SDL_Rect>& within);
+  // Draws a quad cut to `clip`: a plain copy straight into `direct` when there is one, anything
+  // else through the renderer.
+  void drawQueued(const QueuedQuad& quad, SDL_Surface* direct, const SDL_Rect& viewport,
+                  const std::optional<SDL_Rect>& clip);
+  bool drawDirect(const QueuedQuad& quad, SDL_Surface& direct, const SDL_Rect& viewport,
+                  const std::optional<SDL_Rect>& clip);
+  // The parts of the frame that changed since the last one drawn into `direct`.
+  std::optional<std::vector<SDL_Rect>> findChanges(const SDL_Surface& direct, const SDL_Rect& viewport,
+                                                   std::optional<SDL_Color> background);
   // The surface plain copies are drawn into this frame, or null when the renderer draws them.
   SDL_Surface* directTarget() const;
   render::TexturePtr makeTexture(const BitmapData& picture, bool smooth);
@@ -197,6 +210,7 @@ class Compositor {
     Rect visible;
     std::optional<SDL_Rect> clip;
     bool covered = false;
+    SDL_Rect reach{};  // the whole pixels it may paint, once the queue is flushed
   };
 
   SDL_Renderer* renderer_;
@@ -214,6 +228,15 @@ class Compositor {
   bool flattens_;
   FlatteningPass* pass_ = nullptr;  // the flattening pass under way
   uint64_t flattenings_ = 0;
+  uint64_t rasterSerial_ = 0;
+  render::DamageGrid damage_;
+  // The target the damage grid knows the pixels of.
+  struct TargetSeen {
+    const void* pixels = nullptr;
+    int width = 0, height = 0;
+    friend bool operator==(const TargetSeen&, const TargetSeen&) = default;
+  } targetSeen_;
+  std::optional<std::vector<SDL_Rect>> changed_;
   uint64_t frame_ = 0;
   double pixelsPerUnit_ = 1;
   Rect visibleArea_;  // the viewport, cut by the clip in force

@@ -26,6 +26,7 @@ struct Raster {
   int height = 0;
   Matrix pixelsToLocal;
   uint64_t lastUsed = 0;  // the frame that last drew it
+  uint64_t serial = 0;    // tells it from every other raster its compositor made
   SDL_Rect opaque{};      // a rectangle of texels that are all fully opaque (empty when none is known)
   size_t bytes() const { return size_t(width) * size_t(height) * 4; }
   bool isEmpty() const { return !texture && !texels; }
