@@ -12,7 +12,15 @@
 // upright raster as on every other renderer (see QuadDrawer for how quads reach that renderer).
 // Quads are gathered over the whole display list before any is drawn: one entirely under the
 // opaque part of a quad above it is not drawn, and opaque texels shown pixel for pixel are
-// copied without blending. Platform-internal.
+// copied without blending.
+//
+// On the software renderer, quads shown pixel for pixel are copied by the compositor itself
+// straight into the target's pixels (SurfaceBlitter); their rasters keep their pixels and get a
+// texture only once a draw needs the renderer. A group whose content holds is drawn from one
+// picture composed from its subtree's rasters (FlatteningPolicy), moved by translation only.
+// Only the tiles whose quads changed since the last frame are drawn again (DamageGrid).
+// ODELIA_COMPOSE=classic keeps the first way: every quad through SDL, each frame whole.
+// Platform-internal.
 
 #include <SDL.h>
 
