@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/app/runtime.h"
@@ -18,8 +19,8 @@ using namespace odelia;
 
 namespace {
 
-template <bool Compose, bool TutorialOpen = false>
-void raceTick(benchmark::State& state) {
+template <bool TutorialOpen = false>
+void raceTick(benchmark::State& state, std::optional<bench_support::Composing> composing) {
   std::string reason;
   auto library = bench_support::gameLibrary(reason);
   if (!library) {
@@ -31,12 +32,13 @@ void raceTick(benchmark::State& state) {
     state.SkipWithError("the race did not start, or its tutorial did not close, on this artwork");
     return;
   }
-  bench_support::timeTicks(state, race, Compose);
+  bench_support::timeTicks(state, race, composing, [] {});
   state.counters["objects"] = race.objects();
 }
 
-void BM_RaceTickLogic(benchmark::State& state) { raceTick<false>(state); }
-void BM_RaceTickSoftware(benchmark::State& state) { raceTick<true>(state); }
+void BM_RaceTickLogic(benchmark::State& state) { raceTick(state, std::nullopt); }
+// Arguments: the way of composing (0 the classic one, 1 today's), the scale of the stage.
+void BM_RaceTickSoftware(benchmark::State& state) { raceTick(state, bench_support::composingOf(state)); }
 // The first frame of a race: the world built as the transition uncovers it and every picture of
 // the race rasterised at once.
 void BM_RaceFirstFrameSoftware(benchmark::State& state) {
@@ -53,11 +55,11 @@ void BM_RaceFirstFrameSoftware(benchmark::State& state) {
     runtime.stage().addChild(game);
     RaceGo::set(true);
     auto race = library->createAs<RaceGame>("RaceGame");
-    platform::OffscreenCanvas canvas(platform::Stage::WIDTH, platform::Stage::HEIGHT);
+    auto canvas = bench_support::canvasComposing(bench_support::composingOf(state));
     state.ResumeTiming();
     runtime.stage().addChild(race);
     runtime.tick();
-    canvas.render(runtime.stage(), {});
+    canvas->render(runtime.stage(), {});
     state.PauseTiming();
     platform::Tween::killAll();
     state.ResumeTiming();
@@ -65,10 +67,10 @@ void BM_RaceFirstFrameSoftware(benchmark::State& state) {
 }
 
 // The tutorial holds the race: the screen's one animated picture over the still road.
-void BM_RaceTutorialSoftware(benchmark::State& state) { raceTick<true, true>(state); }
-BENCHMARK(BM_RaceFirstFrameSoftware)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_RaceTutorialSoftware(benchmark::State& state) { raceTick<true>(state, bench_support::composingOf(state)); }
+BENCHMARK(BM_RaceFirstFrameSoftware)->Apply(bench_support::bothWays)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RaceTickLogic)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RaceTickSoftware)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RaceTutorialSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceTickSoftware)->Apply(bench_support::bothWaysAtBothSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceTutorialSoftware)->Apply(bench_support::bothWays)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/render/handles.h"
 #include "platform/render/offscreen_canvas.h"
 #include "platform/render/raster_image.h"
+#include "support/compose_choice.h"
 
 using namespace platform;
 
@@ -103,31 +104,23 @@ struct BusyScene {
   }
 };
 
+// Arguments: the way of composing (0 the classic one, 1 today's), the scale of the frame.
 void BM_BusyFrameSoftware(benchmark::State& state) {
   BusyScene scene;
-  OffscreenCanvas canvas(800, 600);
-  canvas.render(*scene.root, {});
+  const bench_support::Composing composing = bench_support::composingOf(state);
+  auto canvas = bench_support::canvasComposing(composing, 800, 600);
+  const Matrix toPixels{double(composing.scale), 0, 0, double(composing.scale), 0, 0};
+  canvas->render(*scene.root, toPixels);
   int tick = 0;
   for (auto _ : state) {
     scene.animate(++tick);
-    canvas.render(*scene.root, {});
+    canvas->render(*scene.root, toPixels);
   }
   state.counters["objects"] = double(scene.root->numChildren());
   state.counters["cores"] = double(std::thread::hardware_concurrency());
+  state.counters["bound_ms"] = composing.boundMs();
 }
-BENCHMARK(BM_BusyFrameSoftware)->Unit(benchmark::kMillisecond);
-
-void BM_BusyFrameSoftwareHiDpi(benchmark::State& state) {
-  BusyScene scene;
-  OffscreenCanvas canvas(1600, 1200);
-  canvas.render(*scene.root, {2, 0, 0, 2, 0, 0});
-  int tick = 0;
-  for (auto _ : state) {
-    scene.animate(++tick);
-    canvas.render(*scene.root, {2, 0, 0, 2, 0, 0});
-  }
-}
-BENCHMARK(BM_BusyFrameSoftwareHiDpi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrameSoftware)->Apply(bench_support::bothWaysAtBothSizes)->Unit(benchmark::kMillisecond);
 
 // An accelerated renderer on a hidden window, on the desktop's display when there is one and on
 // SDL's offscreen driver otherwise. Frames are drawn into the window and presented, as the game

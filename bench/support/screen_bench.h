@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/game_classes.h"
@@ -14,6 +15,7 @@
 #include "platform/os/asset_path.h"
 #include "platform/render/compositor.h"
 #include "platform/render/offscreen_canvas.h"
+#include "compose_choice.h"
 
 namespace bench_support {
 
@@ -37,19 +39,22 @@ inline std::shared_ptr<platform::SymbolLibrary> gameLibrary(std::string& reason)
   return library;
 }
 
-// Times one `scene.step()` per iteration, then `afterStep()`; with `compose` each tick is also drawn
-// on the software path, and the rasters made per tick and the quads of the last frame are counted.
+// Times one `scene.step()` per iteration, then `afterStep()`; with `composing` each tick is also
+// drawn on the software path, and the rasters made per tick and the quads of the last frame are
+// counted.
 template <class Scene, class AfterStep>
-void timeTicks(benchmark::State& state, Scene& scene, bool compose, AfterStep afterStep) {
+void timeTicks(benchmark::State& state, Scene& scene, std::optional<Composing> composing, AfterStep afterStep) {
   std::unique_ptr<platform::OffscreenCanvas> canvas;
-  if (compose) {
-    canvas = std::make_unique<platform::OffscreenCanvas>(platform::Stage::WIDTH, platform::Stage::HEIGHT);
-    canvas->render(scene.stage(), {});
+  const platform::Matrix stageToPixels{double(composing ? composing->scale : 1), 0, 0,
+                                       double(composing ? composing->scale : 1), 0, 0};
+  if (composing) {
+    canvas = canvasComposing(*composing);
+    canvas->render(scene.stage(), stageToPixels);
   }
   const uint64_t rastersBefore = canvas ? canvas->compositor().rastersMade() : 0;
   for (auto _ : state) {
     scene.step();
-    if (canvas) canvas->render(scene.stage(), {});
+    if (canvas) canvas->render(scene.stage(), stageToPixels);
     afterStep();
   }
   if (!canvas) return;
@@ -59,11 +64,24 @@ void timeTicks(benchmark::State& state, Scene& scene, bool compose, AfterStep af
   state.counters["quads"] = quads.drawn;
   state.counters["unblended"] = quads.unblended;
   state.counters["covered"] = quads.covered;
+  state.counters["unchanged"] = quads.unchanged;
+  state.counters["bound_ms"] = composing->boundMs();
+  state.counters["flattened_MB"] = double(canvas->compositor().flattenedBytes()) / double(1 << 20);
 }
 
 template <class Scene>
 void timeTicks(benchmark::State& state, Scene& scene, bool compose) {
-  timeTicks(state, scene, compose, [] {});
+  timeTicks(state, scene, compose ? std::optional<Composing>(Composing{}) : std::nullopt, [] {});
+}
+
+template <class Scene, class AfterStep>
+void timeTicks(benchmark::State& state, Scene& scene, bool compose, AfterStep afterStep) {
+  timeTicks(state, scene, compose ? std::optional<Composing>(Composing{}) : std::nullopt, afterStep);
+}
+
+template <class Scene>
+void timeTicks(benchmark::State& state, Scene& scene, const Composing& composing) {
+  timeTicks(state, scene, std::optional<Composing>(composing), [] {});
 }
 
 }  // namespace bench_support

@@ -181,8 +181,12 @@ struct DesktopWindow::Parts {
   bool hidden() const { return SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN); }
   // Draws the stage; returns when the picture is composed, before it is presented.
   void compose();
-  // Composes and presents the stage, a frame whose work (its ticks, when it has any) began at `ticksStart`.
-  void draw(double ticksStart);
+  // Composes and presents the stage, a frame whose work (its ticks, when it has any) began at
+  // `ticksStart`. `whole`: the window lost its picture (exposed, resized), so all of it is shown.
+  void draw(double ticksStart, bool whole = false);
+  // Shows what the last composition changed: only its rectangles where the compositor knows them
+  // (drawn straight into the window's surface), the whole frame otherwise.
+  void present(bool whole);
   void updateCursor();
 };
 
@@ -257,7 +261,7 @@ void DesktopWindow::Parts::runTicks(int count) {
 
 // The work of a frame: its ticks, its composition and presenting it (where SDL's software
 // renderer does its drawing).
-void DesktopWindow::Parts::draw(double ticksStart) {
+void DesktopWindow::Parts::draw(double ticksStart, bool whole) {
   FrameStats::FrameTimes times{ticksStart, secondsNow()};
   updateCursor();
   compose();
@@ -265,9 +269,18 @@ void DesktopWindow::Parts::draw(double ticksStart) {
   // counts as composing, and the present is only the picture's way to the screen.
   SDL_RenderFlush(renderer.get());
   times.presentStart = secondsNow();
-  SDL_RenderPresent(renderer.get());
+  present(whole);
   times.presentedAt = secondsNow();
   stats.presented(times, runtime.ticks());
+}
+
+void DesktopWindow::Parts::present(bool whole) {
+  const auto& changed = compositor->changedLastDraw();
+  if (whole || !changed) {
+    SDL_RenderPresent(renderer.get());
+    return;
+  }
+  if (!changed->empty()) SDL_UpdateWindowSurfaceRects(window.get(), changed->data(), int(changed->size()));
 }
 
 void DesktopWindow::Parts::handle(const SDL_Event& e) {
@@ -326,7 +339,7 @@ void DesktopWindow::Parts::handleWindow(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_FOCUS_LOST: runtime.input().queue(InputEvent::plain(InputEvent::Kind::FocusLost)); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: runtime.input().queue(InputEvent::plain(InputEvent::Kind::FocusGained)); break;
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED: draw(secondsNow()); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: draw(secondsNow(), true); break;
     default: break;
   }
 }
@@ -356,10 +369,7 @@ void DesktopWindow::Parts::compose() {
   int dw = 1, dh = 1;
   SDL_GetRendererOutputSize(renderer.get(), &dw, &dh);
   box = Letterbox::fit(dw, dh);
-  SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer.get(), BARS[0], BARS[1], BARS[2], 255);
-  SDL_RenderClear(renderer.get());
-  compositor->draw(runtime.stage(), box.stageToPixels());
+  compositor->draw(runtime.stage(), box.stageToPixels(), SDL_Color{BARS[0], BARS[1], BARS[2], 255});
 }
 
 void DesktopWindow::Parts::updateCursor() {

@@ -11,6 +11,7 @@
 #include "platform/render/raster_image.h"
 #include "platform/render/rect_graphic.h"
 #include "platform/render/scene_painter.h"
+#include "platform/render/surface_blitter.h"
 #include "platform/trace.h"
 
 namespace platform {
@@ -49,6 +50,14 @@ uint64_t mixDependencies(uint64_t seed, const DisplayObject& object) {
 }
 
 // The outer rectangle holds the inner one, give or take rounding.
+// A group is flattened only when it draws at least this many quads...
+constexpr size_t FLAT_FEWEST_QUADS = 3;
+// ... and its picture, and all the flattened pictures together, take no more than this many
+// times the viewport's pixels.
+constexpr double FLAT_MOST_SCREENS = 4;
+// Pixels kept round a flattened group's bounds: its rasters' own margin and their rounding.
+constexpr int FLAT_MARGIN = 2;
+
 bool holds(const Rect& outer, const Rect& inner) {
   constexpr double SLACK = 1e-6;
   return inner.left() >= outer.left() - SLACK && inner.top() >= outer.top() - SLACK &&
@@ -131,13 +140,34 @@ bool heldTogether(const Rect& area, const std::vector<Rect>& rectangles) {
   return left.empty();
 }
 
+// A raster of the picture's size and placement, with its opaque texels, but no pixels yet.
+RasterPtr rasterShowing(const BitmapData& picture, const Matrix& pixelsToLocal, bool smooth) {
+  auto raster = std::make_shared<Raster>();
+  raster->width = picture.width();
+  raster->height = picture.height();
+  raster->pixelsToLocal = pixelsToLocal;
+  raster->smooth = smooth;
+  if (picture.width() > 0 && picture.height() > 0) raster->opaque = opaqueTexels(picture);
+  return raster;
+}
+
 }  // namespace
 
-Compositor::Compositor(SDL_Renderer* renderer, size_t cacheBytes)
-    : renderer_(renderer), quads_(renderer), bakesRotation_(quads_.software()), textures_(renderer),
-      cache_(cacheBytes), classic_(classicComposePath()) {}
+Compositor::Compositor(SDL_Renderer* renderer, size_t cacheBytes) : Compositor(renderer, nullptr, cacheBytes) {}
 
-void Compositor::draw(const DisplayObject& root, const Matrix& stageToPixels) {
+Compositor::Compositor(SDL_Renderer* renderer, SDL_Surface* target, size_t cacheBytes)
+    : renderer_(renderer), target_(target), quads_(renderer), classic_(classicComposePath()),
+      bakesRotation_(quads_.software()), textures_(renderer), cache_(cacheBytes),
+      flattens_(!classic_ && quads_.software()) {}
+
+size_t Compositor::flattenedBytes() const {
+  size_t bytes = 0;
+  for (const auto& [object, flat] : flats_)
+    if (flat.raster) bytes += flat.raster->bytes();
+  return bytes;
+}
+
+void Compositor::draw(const DisplayObject& root, const Matrix& stageToPixels, std::optional<SDL_Color> background) {
   ++frame_;
   rasterBytesThisDraw_ = 0;
   overBudget_ = false;
@@ -147,10 +177,17 @@ void Compositor::draw(const DisplayObject& root, const Matrix& stageToPixels) {
   visibleArea_ = {0, 0, double(viewport.w), double(viewport.h)};
   clip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (background && classic_) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, background->r, background->g, background->b, background->a);
+    SDL_RenderClear(renderer_);
+    background.reset();
+  }
   drawContent(root, stageToPixels, 1);
   makeUnmade();
-  flushQuads();
+  flushQuads(background);
   std::erase_if(slots_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
+  std::erase_if(flats_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
 }
 
 void Compositor::drawChild(const DisplayObject& child, const Matrix& parentToPixels, double parentAlpha) {
@@ -161,6 +198,8 @@ void Compositor::drawChild(const DisplayObject& child, const Matrix& parentToPix
 }
 
 void Compositor::drawContent(const DisplayObject& object, const Matrix& toPixels, double alpha) {
+  // A mask may move without the group's content changing.
+  if (pass_ && object.mask()) pass_->fits = false;
   if (auto clip = uprightMaskRect(object, toPixels))
     drawClipped(*clip, object, toPixels, alpha);
   else if (object.cacheAsBitmap() || object.mask())
@@ -171,12 +210,112 @@ void Compositor::drawContent(const DisplayObject& object, const Matrix& toPixels
 
 void Compositor::drawPlain(const DisplayObject& object, const Matrix& toPixels, double alpha) {
   if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
-    for (const DisplayObjectPtr& child : container->children()) drawChild(*child, toPixels, alpha);
+    drawGroup(*container, toPixels, alpha);
   } else if (auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
+    // Its pixels change without a new content version.
+    if (pass_) pass_->fits = false;
     drawBitmap(object, bitmap->bitmapData(), bitmap->smoothing(), toPixels, alpha);
   } else if (GraphicPtr graphic = graphicOf(object)) {
     drawGraphic(object, graphic, toPixels, alpha);
   }
+}
+
+void Compositor::drawChildren(const DisplayObjectContainer& container, const Matrix& toPixels, double alpha) {
+  for (const DisplayObjectPtr& child : container.children()) drawChild(*child, toPixels, alpha);
+}
+
+void Compositor::drawGroup(const DisplayObjectContainer& container, const Matrix& toPixels, double alpha) {
+  if (!flattens_ || pass_) return drawChildren(container, toPixels, alpha);
+  Flat& flat = flatFor(container);
+  // Moved by translation only, the group shows the same picture elsewhere.
+  if (!flat.policy.holds(mix(container.contentVersion(), linearPart(toPixels)))) {
+    flat.raster.reset();
+    flat.kept.clear();
+  }
+  // A group faded as a whole is not its quads faded one by one where they overlap.
+  const bool whole = alpha == 1;
+  if (whole && !flat.raster && flat.policy.due() && flat.quadsDrawn >= FLAT_FEWEST_QUADS && flat.allPlain)
+    flat.raster = flatten(container, toPixels, flat);
+  if (whole && flat.raster) {
+    for (const DisplayObject* object : flat.kept)
+      if (auto slot = slots_.find(object); slot != slots_.end()) slot->second.lastFrame = frame_;
+    drawRaster(*flat.raster, toPixels, alpha);
+    return;
+  }
+  const size_t first = queue_.size();
+  drawChildren(container, toPixels, alpha);
+  flat.quadsDrawn = queue_.size() - first;
+  flat.allPlain = std::all_of(queue_.begin() + std::ptrdiff_t(first), queue_.end(), [this](const QueuedQuad& quad) {
+    return quad.raster->texels && quads_.plainCopyAt(quad.toScreen);
+  });
+}
+
+RasterPtr Compositor::flatten(const DisplayObjectContainer& container, const Matrix& toPixels, Flat& flat) {
+  Rect bounds = toPixels.mapRect(container.localBounds(true));
+  double screen = visibleArea_.width * visibleArea_.height;
+  double room = FLAT_MOST_SCREENS * screen * 4 - double(flattenedBytes());
+  if (!(bounds.width * bounds.height * 4 <= room) || !(std::max(bounds.width, bounds.height) < RasterGeometry::MAX_SIDE)) {
+    flat.policy.refuse();
+    return nullptr;
+  }
+  int left = int(std::floor(bounds.left())) - FLAT_MARGIN, top = int(std::floor(bounds.top())) - FLAT_MARGIN;
+  SDL_Rect box{left, top, int(std::ceil(bounds.right())) + FLAT_MARGIN - left,
+               int(std::ceil(bounds.bottom())) + FLAT_MARGIN - top};
+  // Every part of the subtree is queued, on screen or not, as if nothing clipped it: the picture
+  // then serves wherever the group moves.
+  FlatteningPass pass;
+  const size_t first = queue_.size();
+  std::optional<SDL_Rect> outerClip = clip_;
+  Rect outerArea = visibleArea_;
+  clip_.reset();
+  visibleArea_ = {double(box.x), double(box.y), double(box.w), double(box.h)};
+  pass_ = &pass;
+  drawChildren(container, toPixels, 1);
+  pass_ = nullptr;
+  clip_ = outerClip;
+  visibleArea_ = outerArea;
+  RasterPtr raster = pass.fits ? composeQueued(first, box) : nullptr;
+  queue_.erase(queue_.begin() + std::ptrdiff_t(first), queue_.end());
+  if (!raster) {
+    flat.policy.refuse();
+    return nullptr;
+  }
+  raster->pixelsToLocal = raster->pixelsToLocal.then(toPixels.inverted());
+  flat.kept = std::move(pass.drawn);
+  flat.policy.flattened();
+  ++flattenings_;
+  return raster;
+}
+
+RasterPtr Compositor::composeQueued(size_t first, const SDL_Rect& box) {
+  if (queue_.size() - first < FLAT_FEWEST_QUADS) return nullptr;
+  std::vector<SDL_Point> places;
+  for (size_t i = first; i < queue_.size(); ++i) {
+    std::optional<SDL_Point> at = quads_.plainCopyAt(queue_[i].toScreen);
+    if (!at || !queue_[i].raster->texels) return nullptr;
+    places.push_back({at->x - box.x, at->y - box.y});
+  }
+  if (!charge(size_t(box.w) * size_t(box.h) * 4)) return nullptr;
+  BitmapData picture(box.w, box.h);
+  SurfaceBlitter blitter(picture);
+  for (size_t i = first; i < queue_.size(); ++i) {
+    const QueuedQuad& quad = queue_[i];
+    SDL_Rect area = quad.clip ? SDL_Rect{quad.clip->x - box.x, quad.clip->y - box.y, quad.clip->w, quad.clip->h}
+                              : SDL_Rect{0, 0, box.w, box.h};
+    blitter.draw(*quad.raster->texels, places[i - first], area, quad.color.a);
+  }
+  return keptRaster(std::move(picture), {1, 0, 0, 1, double(box.x), double(box.y)}, true);
+}
+
+Compositor::Flat& Compositor::flatFor(const DisplayObjectContainer& container) {
+  Flat& flat = flats_[&container];
+  std::weak_ptr<const EventDispatcher> owner = container.weak_from_this();
+  if (flat.owner.owner_before(owner) || owner.owner_before(flat.owner)) {
+    flat = Flat{};
+    flat.owner = owner;
+  }
+  flat.lastFrame = frame_;
+  return flat;
 }
 
 void Compositor::drawGraphic(const DisplayObject& object, const GraphicPtr& graphic, const Matrix& toPixels,
@@ -229,7 +368,8 @@ void Compositor::drawSubtree(const DisplayObject& object, const Matrix& toPixels
 
 void Compositor::drawFromSlot(Slot& slot, const DisplayObject& object, const GraphicPtr& graphic,
                               const Matrix& toPixels, double alpha, bool mayWait) {
-  if (mayWait && !slot.upright.raster && !slot.baked.raster) {
+  // A group being flattened needs every picture of its subtree in this draw.
+  if (mayWait && !pass_ && !slot.upright.raster && !slot.baked.raster) {
     unmade_.push_back({queue_.size(), &slot, &object, graphic, toPixels, alpha, visibleArea_, clip_});
     return;
   }
@@ -286,31 +426,71 @@ void Compositor::drawUnmade(const Unmade& unmade) {
 }
 
 void Compositor::drawRaster(Raster& raster, const Matrix& toPixels, double alpha) {
-  if (!raster.texture) return;
+  if (raster.isEmpty()) return;
   raster.lastUsed = frame_;
   queue_.push_back({&raster, raster.pixelsToLocal.then(toPixels), textures_.fade(alpha), visibleArea_, clip_});
 }
 
-void Compositor::flushQuads() {
+void Compositor::flushQuads(std::optional<SDL_Color> background) {
   quadCounts_ = {};
-  skipCovered();
-  std::optional<SDL_Rect> clip;
-  for (const QueuedQuad& quad : queue_) {
-    if (quad.covered) continue;
-    if (quad.clip.has_value() != clip.has_value() || (clip && !SDL_RectEquals(&*clip, &*quad.clip))) {
-      clip = quad.clip;
-      SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
+  const SDL_Rect opaque = skipCovered();
+  SDL_Surface* direct = directTarget();
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  changed_ = direct ? findChanges(*direct, viewport, background) : std::nullopt;
+  countQuads();
+  const SDL_Rect whole{0, 0, viewport.w, viewport.h};
+  if (!changed_) {
+    if (background) fillAround(whole, opaque, *background);
+    drawQueue(direct, viewport, std::nullopt);
+  } else {
+    for (const SDL_Rect& area : *changed_) {
+      if (background) fillAround(area, opaque, *background);
+      drawQueue(direct, viewport, area);
     }
-    drawQueued(quad);
   }
-  if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
   queue_.clear();
 }
 
-void Compositor::drawQueued(const QueuedQuad& quad) {
-  const Raster& raster = *quad.raster;
-  ++quadCounts_.drawn;
-  if (!quads_.opaqueArea(quad.toScreen, quad.color, raster.opaque).isEmpty()) ++quadCounts_.unblended;
+void Compositor::countQuads() {
+  for (const QueuedQuad& quad : queue_) {
+    if (quad.covered) continue;
+    ++quadCounts_.drawn;
+    if (!quads_.opaqueArea(quad.toScreen, quad.color, quad.raster->opaque).isEmpty()) ++quadCounts_.unblended;
+    if (changed_ && std::none_of(changed_->begin(), changed_->end(),
+                                 [&](const SDL_Rect& area) { return SDL_HasIntersection(&area, &quad.reach); }))
+      ++quadCounts_.unchanged;
+  }
+}
+
+void Compositor::drawQueue(SDL_Surface* direct, const SDL_Rect& viewport, const std::optional<SDL_Rect>& within) {
+  std::optional<SDL_Rect> inForce;  // the renderer's clip rectangle
+  bool cleared = true;
+  for (const QueuedQuad& quad : queue_) {
+    if (quad.covered) continue;
+    std::optional<SDL_Rect> clip = quad.clip;
+    if (within) {
+      SDL_Rect cut;
+      if (!SDL_IntersectRect(&*within, clip ? &*clip : &*within, &cut) || !SDL_HasIntersection(&cut, &quad.reach))
+        continue;
+      clip = cut;
+    }
+    if (cleared || clip.has_value() != inForce.has_value() || (clip && !SDL_RectEquals(&*clip, &*inForce))) {
+      inForce = clip;
+      cleared = false;
+      SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
+    }
+    drawQueued(quad, direct, viewport, clip);
+  }
+}
+
+void Compositor::drawQueued(const QueuedQuad& quad, SDL_Surface* direct, const SDL_Rect& viewport,
+                            const std::optional<SDL_Rect>& clip) {
+  Raster& raster = *quad.raster;
+  if (direct && drawDirect(quad, *direct, viewport, clip)) return;
+  if (!raster.texture) raster.texture = makeTexture(raster.texels->pixels(), raster.smooth);
+  if (!raster.texture) return;  // the factory traced why
   if (!quads_.draw(raster.texture.get(), raster.width, raster.height, quad.toScreen, quad.color, quad.visible,
                    raster.opaque) &&
       !reportedDrawFault_) {
@@ -319,20 +499,96 @@ void Compositor::drawQueued(const QueuedQuad& quad) {
   }
 }
 
-void Compositor::skipCovered() {
+bool Compositor::drawDirect(const QueuedQuad& quad, SDL_Surface& direct, const SDL_Rect& viewport,
+                            const std::optional<SDL_Rect>& clip) {
+  std::optional<SDL_Point> at = quads_.plainCopyAt(quad.toScreen);
+  if (!at || !quad.raster->texels) return false;
+  SDL_Rect area = viewport;
+  if (clip) {
+    SDL_Rect placed{clip->x + viewport.x, clip->y + viewport.y, clip->w, clip->h};
+    if (!SDL_IntersectRect(&viewport, &placed, &area)) return true;
+  }
+  // What the renderer was given before must be on the surface first.
+  SDL_RenderFlush(renderer_);
+  SurfaceBlitter(direct).draw(*quad.raster->texels, {at->x + viewport.x, at->y + viewport.y}, area, quad.color.a);
+  return true;
+}
+
+std::optional<std::vector<SDL_Rect>> Compositor::findChanges(const SDL_Surface& direct, const SDL_Rect& viewport,
+                                                             std::optional<SDL_Color> background) {
+  TargetSeen seen{direct.pixels, direct.w, direct.h};
+  if (seen != targetSeen_) damage_.invalidate();
+  targetSeen_ = seen;
+  damage_.begin(viewport.w, viewport.h);
+  // Where no quad paints, the background shows.
+  const uint64_t backdrop = background ? mix(1, uint64_t(background->r) << 24 | uint64_t(background->g) << 16 |
+                                                    uint64_t(background->b) << 8 | background->a)
+                                       : 0;
+  damage_.add({0, 0, viewport.w, viewport.h}, backdrop);
+  for (const QueuedQuad& quad : queue_) {
+    if (quad.covered) continue;
+    uint64_t key = mix(mix(quad.raster->serial, quad.toScreen), uint64_t(quad.color.a));
+    if (quad.clip) key = mix(mix(key, uint64_t(uint32_t(quad.clip->x)) << 32 | uint32_t(quad.clip->y)),
+                             uint64_t(uint32_t(quad.clip->w)) << 32 | uint32_t(quad.clip->h));
+    damage_.add(quad.reach, key);
+  }
+  return damage_.finish();
+}
+
+TexturePtr Compositor::makeTexture(const BitmapData& picture, bool smooth) {
+  ++texturesMade_;
+  return textures_.make(picture, smooth);
+}
+
+SDL_Surface* Compositor::directTarget() const {
+  if (classic_ || !quads_.software()) return nullptr;
+  SDL_Surface* surface = target_;
+  // A window's surface is made anew when the window changes size.
+  if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) surface = SDL_GetWindowSurface(window);
+  return surface && SurfaceBlitter::canDrawOn(*surface) ? surface : nullptr;
+}
+
+void Compositor::fillAround(const SDL_Rect& area, const SDL_Rect& covered, SDL_Color background) {
+  const int areaRight = area.x + area.w, areaBottom = area.y + area.h;
+  const int left = std::clamp(covered.x, area.x, areaRight), right = std::clamp(covered.x + covered.w, left, areaRight);
+  const int top = std::clamp(covered.y, area.y, areaBottom), bottom = std::clamp(covered.y + covered.h, top, areaBottom);
+  const SDL_Rect around[4] = {{area.x, area.y, area.w, top - area.y},
+                              {area.x, bottom, area.w, areaBottom - bottom},
+                              {area.x, top, left - area.x, bottom - top},
+                              {right, top, areaRight - right, bottom - top}};
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
+  for (const SDL_Rect& part : around)
+    if (part.w > 0 && part.h > 0) SDL_RenderFillRect(renderer_, &part);
+}
+
+SDL_Rect Compositor::skipCovered() {
+  SDL_Rect largest{};
   std::vector<Rect> opaqueAbove;  // screen pixels painted opaque by the quads above
   for (auto quad = queue_.rbegin(); quad != queue_.rend(); ++quad) {
     const Raster& raster = *quad->raster;
     // Where the quad may paint, a pixel wider all round than its corners for rounding.
     Rect reach = reachOnScreen(quad->toScreen, {0, 0, double(raster.width), double(raster.height)}, 1, quad->visible);
+    if (!reach.isEmpty()) {
+      int left = int(std::floor(reach.left())), top = int(std::floor(reach.top()));
+      quad->reach = {left, top, int(std::ceil(reach.right())) - left, int(std::ceil(reach.bottom())) - top};
+    }
     quad->covered = std::any_of(opaqueAbove.begin(), opaqueAbove.end(),
                                 [&](const Rect& opaque) { return holds(opaque, reach); });
     if (quad->covered) {
       ++quadCounts_.covered;
       continue;
     }
-    if (Rect opaque = opaqueOnScreen(*quad); !opaque.isEmpty()) opaqueAbove.push_back(opaque);
+    Rect opaque = opaqueOnScreen(*quad);
+    if (opaque.isEmpty()) continue;
+    opaqueAbove.push_back(opaque);
+    // The whole pixels it paints.
+    int left = int(std::ceil(opaque.left())), top = int(std::ceil(opaque.top()));
+    SDL_Rect pixels{left, top, int(std::floor(opaque.right())) - left, int(std::floor(opaque.bottom())) - top};
+    if (pixels.w > 0 && pixels.h > 0 && double(pixels.w) * pixels.h > double(largest.w) * largest.h) largest = pixels;
   }
+  return largest;
 }
 
 Rect Compositor::opaqueOnScreen(const QueuedQuad& quad) const {
@@ -441,6 +697,7 @@ bool Compositor::onScreen(const Matrix& pixelsToScreen, int width, int height) c
 }
 
 Compositor::Slot& Compositor::slotFor(const DisplayObject& object) {
+  if (pass_) pass_->drawn.push_back(&object);
   Slot& slot = slots_[&object];
   std::weak_ptr<const EventDispatcher> owner = object.weak_from_this();
   if (slot.owner.owner_before(owner) || owner.owner_before(slot.owner)) {
@@ -495,14 +752,19 @@ bool Compositor::charge(size_t bytes) {
 }
 
 RasterPtr Compositor::upload(const BitmapData& picture, const Matrix& pixelsToLocal, bool smooth) {
-  auto raster = std::make_shared<Raster>();
-  raster->width = picture.width();
-  raster->height = picture.height();
-  raster->pixelsToLocal = pixelsToLocal;
-  if (picture.width() > 0 && picture.height() > 0) {
-    raster->texture = textures_.make(picture, smooth);
-    raster->opaque = opaqueTexels(picture);
-  }
+  // On the software path the pixels are kept and the texture waits for a draw that needs it.
+  if (!classic_ && quads_.software()) return keptRaster(picture, pixelsToLocal, smooth);
+  RasterPtr raster = rasterShowing(picture, pixelsToLocal, smooth);
+  raster->serial = ++rasterSerial_;
+  if (picture.width() > 0 && picture.height() > 0) raster->texture = makeTexture(picture, smooth);
+  return raster;
+}
+
+RasterPtr Compositor::keptRaster(BitmapData picture, const Matrix& pixelsToLocal, bool smooth) {
+  RasterPtr raster = rasterShowing(picture, pixelsToLocal, smooth);
+  raster->serial = ++rasterSerial_;
+  if (picture.width() > 0 && picture.height() > 0)
+    raster->texels = std::make_unique<const PixelSpans>(std::move(picture));
   return raster;
 }
 

@@ -14,7 +14,15 @@
 // opaque part of a quad above it is not drawn, and opaque texels shown pixel for pixel are
 // copied without blending. Art seen for the first time under the opaque part of art above it
 // is rasterised a little at a time, so that a screen built behind a curtain is made ready over
-// the frames the curtain holds instead of in one. Platform-internal.
+// the frames the curtain holds instead of in one.
+//
+// On the software renderer, quads shown pixel for pixel are copied by the compositor itself
+// straight into the target's pixels (SurfaceBlitter); their rasters keep their pixels and get a
+// texture only once a draw needs the renderer. A group whose content holds is drawn from one
+// picture composed from its subtree's rasters (FlatteningPolicy), moved by translation only.
+// Only the tiles whose quads changed since the last frame are drawn again (DamageGrid).
+// ODELIA_COMPOSE=classic keeps the first way: every quad through SDL, each frame whole.
+// Platform-internal.
 
 #include <SDL.h>
 
@@ -27,6 +35,8 @@
 
 #include "platform/display/display_object.h"
 #include "platform/display/shape.h"
+#include "platform/render/damage_grid.h"
+#include "platform/render/flattening_policy.h"
 #include "platform/render/quad_drawer.h"
 #include "platform/render/raster_cache.h"
 #include "platform/render/raster_image.h"
@@ -50,15 +60,20 @@ class Compositor {
   // stretches that raster instead of cutting a new one time and again.
   static constexpr double MOST_ZOOM_STRETCH = 2;
 
-  // The renderer must outlive the compositor; its name says whether rotation is baked.
+  // The renderer must outlive the compositor; its name says whether rotation is baked. On SDL's
+  // software renderer, plain copies are drawn straight into the pixels it draws on: its window's
+  // surface, or `target`, the surface a renderer without a window draws on (none: SDL draws them).
   explicit Compositor(SDL_Renderer* renderer, size_t cacheBytes = DEFAULT_CACHE_BYTES);
+  Compositor(SDL_Renderer* renderer, SDL_Surface* target, size_t cacheBytes = DEFAULT_CACHE_BYTES);
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
 
   // Draws over what the renderer holds, once per tick. The root is drawn in its own
   // coordinates (its own transform, alpha and visibility are not applied; its children's are).
   // Coordinates are the renderer's viewport's; the clip rectangle is left unset.
-  void draw(const DisplayObject& root, const Matrix& stageToPixels);
+  // With a background, the viewport is first filled with it (replacing what was there), but for
+  // the part an opaque quad of the frame paints anyway.
+  void draw(const DisplayObject& root, const Matrix& stageToPixels, std::optional<SDL_Color> background = std::nullopt);
 
   // Bounds the bytes of the rasters one draw makes (none by default). A draw that would go past
   // it makes no further rasters and is marked over budget.
@@ -75,14 +90,24 @@ class Compositor {
 
   // Pictures rasterised so far (graphics and subtrees; uploads of bitmaps do not count).
   uint64_t rastersMade() const { return rastersMade_; }
+  // Groups flattened so far: pictures composed from the rasters of a still subtree.
+  uint64_t flattenings() const { return flattenings_; }
+  // The bytes of the flattened pictures kept.
+  size_t flattenedBytes() const;
+  // Textures given to the renderer so far (on the software path, only rasters it has to draw).
+  uint64_t texturesMade() const { return texturesMade_; }
   const render::RasterCache& cache() const { return cache_; }
   // What the last draw did with its quads.
   struct QuadCounts {
     int drawn = 0;
     int unblended = 0;  // drawn with their opaque texels copied without blending
     int covered = 0;    // not drawn: wholly under the opaque part of a quad above
+    int unchanged = 0;  // not drawn again: where it paints, nothing changed since the last frame
   };
   const QuadCounts& quadsLastDraw() const { return quadCounts_; }
+  // Where drawing straight into a target that keeps its pixels, the viewport rectangles the last
+  // draw changed (none when nothing changed); nullopt when it drew the whole frame.
+  const std::optional<std::vector<SDL_Rect>>& changedLastDraw() const { return changed_; }
   bool premultipliedTextures() const { return textures_.premultiplied(); }
   // Settled rotations are baked into rasters (the renderer does not draw turned quads crisply).
   bool bakesRotation() const { return bakesRotation_; }
@@ -116,7 +141,32 @@ class Compositor {
     }
   };
 
+  // A group drawn from one picture of its subtree, kept while the group's content holds.
+  struct Flat {
+    std::weak_ptr<const EventDispatcher> owner;
+    uint64_t lastFrame = 0;
+    render::FlatteningPolicy policy;
+    render::RasterPtr raster;
+    std::vector<const DisplayObject*> kept;  // the subtree's objects, whose rasters stay for when it changes
+    // What the group's last draw quad by quad queued: how many quads, and whether all were plain copies.
+    size_t quadsDrawn = 0;
+    bool allPlain = false;
+  };
+  // What a flattening pass over a subtree saw.
+  struct FlatteningPass {
+    std::vector<const DisplayObject*> drawn;
+    bool fits = true;  // nothing in it depends on more than the group's content version
+  };
+
   void drawChild(const DisplayObject& child, const Matrix& parentToPixels, double parentAlpha);
+  void drawChildren(const DisplayObjectContainer& container, const Matrix& toPixels, double alpha);
+  // Draws a group from its flattened picture (flattening it first when due), or quad by quad.
+  void drawGroup(const DisplayObjectContainer& container, const Matrix& toPixels, double alpha);
+  // Composes a picture of the whole subtree, on screen or not, from its rasters; null when some
+  // quad of it is no plain copy, or it is too large or too small to gain.
+  render::RasterPtr flatten(const DisplayObjectContainer& container, const Matrix& toPixels, Flat& flat);
+  render::RasterPtr composeQueued(size_t first, const SDL_Rect& box);
+  Flat& flatFor(const DisplayObjectContainer& container);
   void drawContent(const DisplayObject& object, const Matrix& toPixels, double alpha);
   void drawPlain(const DisplayObject& object, const Matrix& toPixels, double alpha);
   void drawGraphic(const DisplayObject& object, const GraphicPtr& graphic, const Matrix& toPixels, double alpha);
@@ -125,10 +175,27 @@ class Compositor {
   void drawSubtree(const DisplayObject& object, const Matrix& toPixels, double alpha);
   // Queues the raster's quad; flushQuads draws the queue, leaving out what is covered.
   void drawRaster(render::Raster& raster, const Matrix& toPixels, double alpha);
-  void flushQuads();
+  void flushQuads(std::optional<SDL_Color> background);
+  // Fills `area` but for `covered` (viewport pixels).
+  void fillAround(const SDL_Rect& area, const SDL_Rect& covered, SDL_Color background);
   struct QueuedQuad;
-  void drawQueued(const QueuedQuad& quad);
-  void skipCovered();
+  void countQuads();
+  // Draws the queued quads that reach into `within` (all of them without), cut to it.
+  void drawQueue(SDL_Surface* direct, const SDL_Rect& viewport, const std::optional<SDL_Rect>& within);
+  // Draws a quad cut to `clip`: a plain copy straight into `direct` when there is one, anything
+  // else through the renderer.
+  void drawQueued(const QueuedQuad& quad, SDL_Surface* direct, const SDL_Rect& viewport,
+                  const std::optional<SDL_Rect>& clip);
+  bool drawDirect(const QueuedQuad& quad, SDL_Surface& direct, const SDL_Rect& viewport,
+                  const std::optional<SDL_Rect>& clip);
+  // The parts of the frame that changed since the last one drawn into `direct`.
+  std::optional<std::vector<SDL_Rect>> findChanges(const SDL_Surface& direct, const SDL_Rect& viewport,
+                                                   std::optional<SDL_Color> background);
+  // The surface plain copies are drawn into this frame, or null when the renderer draws them.
+  SDL_Surface* directTarget() const;
+  render::TexturePtr makeTexture(const BitmapData& picture, bool smooth);
+  // Marks the quads under the opaque part of a quad above; returns the largest opaque part.
+  SDL_Rect skipCovered();
   // Art with no raster yet, waiting for the end of the draw to learn whether it is covered.
   struct Unmade {
     size_t queueIndex;  // where its quad goes in the queue
@@ -182,6 +249,8 @@ class Compositor {
   // frame seen through its middle) has no texture to upload or draw.
   render::RasterPtr uploadUnlessClear(const render::RasterImage& image);
   render::RasterPtr upload(const BitmapData& picture, const Matrix& pixelsToLocal, bool smooth);
+  // A raster that keeps its pixels (the software path), its texture made when a draw needs it.
+  render::RasterPtr keptRaster(BitmapData picture, const Matrix& pixelsToLocal, bool smooth);
   uint64_t subtreeSignature(const DisplayObject& object) const;
   // Counts a raster against the budget; false when it does not fit.
   bool charge(size_t bytes);
@@ -189,35 +258,52 @@ class Compositor {
   // A quad waiting to be drawn. The raster stays alive until the queue is flushed: the slots and
   // the cache that hold it only let go after that.
   struct QueuedQuad {
-    render::Raster* raster;
+    render::Raster* raster;  // its texture is made here when a draw needs it
     Matrix toScreen;
     SDL_Color color;
     Rect visible;
     std::optional<SDL_Rect> clip;
     bool covered = false;
+    SDL_Rect reach{};  // the whole pixels it may paint, once the queue is flushed
   };
 
   SDL_Renderer* renderer_;
+  SDL_Surface* target_;
   render::QuadDrawer quads_;
+  // Composing the first way (ODELIA_COMPOSE=classic, for benchmarks): every quad through the
+  // renderer, each frame whole, every first raster made at once, cut rasters redone when their
+  // size settles.
+  bool classic_;
   std::vector<QueuedQuad> queue_;
   QuadCounts quadCounts_;
   bool bakesRotation_;
   render::TextureFactory textures_;
   render::RasterCache cache_;
   std::unordered_map<const DisplayObject*, Slot> slots_;
+  std::unordered_map<const DisplayObject*, Flat> flats_;
+  bool flattens_;
+  FlatteningPass* pass_ = nullptr;  // the flattening pass under way
+  uint64_t flattenings_ = 0;
+  uint64_t rasterSerial_ = 0;
+  render::DamageGrid damage_;
+  // The target the damage grid knows the pixels of.
+  struct TargetSeen {
+    const void* pixels = nullptr;
+    int width = 0, height = 0;
+    friend bool operator==(const TargetSeen&, const TargetSeen&) = default;
+  } targetSeen_;
+  std::optional<std::vector<SDL_Rect>> changed_;
   uint64_t frame_ = 0;
   double pixelsPerUnit_ = 1;
   Rect visibleArea_;  // the viewport, cut by the clip in force
   std::optional<SDL_Rect> clip_;
   uint64_t rastersMade_ = 0;
+  uint64_t texturesMade_ = 0;
   bool reportedDrawFault_ = false;
   size_t rasterBudget_ = SIZE_MAX;
   size_t rasterBytesThisDraw_ = 0;
   bool overBudget_ = false;
   std::vector<Unmade> unmade_;
-  // Composing the first way (ODELIA_COMPOSE=classic): every first raster made at once, cut
-  // rasters redone when their size settles.
-  bool classic_;
   size_t rastersWaiting_ = 0;
 };
 

@@ -55,7 +55,7 @@ OffscreenCanvas::OffscreenCanvas(int width, int height) : parts_(std::make_uniqu
 }
 
 void OffscreenCanvas::makeCompositor() {
-  parts_->compositor = std::make_unique<Compositor>(parts_->renderer.get());
+  parts_->compositor = std::make_unique<Compositor>(parts_->renderer.get(), parts_->surface.get());
   parts_->compositor->setRasterBudget(PICTURE_BUDGET_BYTES - pictureBytes(width(), height()));
 }
 
@@ -69,12 +69,9 @@ bool OffscreenCanvas::render(const DisplayObject& root, const Matrix& stageToPix
   // mode computes exactly premultiplied "over".
   uint32_t fill = render::premultiply(background);
   parts_->opaque = (background >> 24) == 0xFF;
-  SDL_Renderer* renderer = parts_->renderer.get();
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, Uint8(fill >> 16), Uint8(fill >> 8), Uint8(fill), Uint8(fill >> 24));
-  SDL_RenderClear(renderer);
-  parts_->compositor->draw(root, stageToPixels);
-  SDL_RenderPresent(renderer);
+  parts_->compositor->draw(root, stageToPixels,
+                          SDL_Color{Uint8(fill >> 16), Uint8(fill >> 8), Uint8(fill), Uint8(fill >> 24)});
+  SDL_RenderPresent(parts_->renderer.get());
   if (!parts_->compositor->overBudget()) return true;
   // Its rasters stand for what it could not make: the next render starts afresh.
   makeCompositor();

@@ -19,6 +19,9 @@ constexpr double TILE_SPAN = 128;
 // More tiles than this are not drawn: only a transform that flattens art to a sliver at a huge
 // zoom asks for them.
 constexpr double MAX_TILES = 1 << 16;
+// Plain copies placed farther off than this are left to the renderer, which cuts them to the
+// screen in floating point.
+constexpr double FARTHEST_PLAIN_COPY = 1 << 30;
 
 bool isSoftware(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
@@ -98,6 +101,14 @@ Rect QuadDrawer::opaqueArea(const Matrix& toScreen, SDL_Color color, const SDL_R
   bool unfaded = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
   if (!software_ || !unfaded || !isPlainCopy(placed) || opaqueTexels.w <= 0 || opaqueTexels.h <= 0) return {};
   return {opaqueTexels.x + placed.tx, opaqueTexels.y + placed.ty, double(opaqueTexels.w), double(opaqueTexels.h)};
+}
+
+std::optional<SDL_Point> QuadDrawer::plainCopyAt(const Matrix& toScreen) const {
+  Matrix placed = onWholePixels(toScreen);
+  if (!software_ || !isPlainCopy(placed) || !(std::abs(placed.tx) < FARTHEST_PLAIN_COPY) ||
+      !(std::abs(placed.ty) < FARTHEST_PLAIN_COPY))
+    return std::nullopt;
+  return SDL_Point{int(placed.tx), int(placed.ty)};
 }
 
 bool QuadDrawer::copySplit(SDL_Texture* texture, const SDL_Rect& shown, const SDL_Rect& opaque,

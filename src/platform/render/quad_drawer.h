@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "platform/display/geometry.h"
 
 namespace platform::render {
@@ -29,6 +31,9 @@ class QuadDrawer {
   // The screen pixels a draw paints fully opaque and without blending: the opaque texels of a
   // texture shown upright, pixel for pixel and unfaded on the software renderer; empty otherwise.
   Rect opaqueArea(const Matrix& toScreen, SDL_Color color, const SDL_Rect& opaqueTexels) const;
+  // Where texel (0, 0) lands when the software renderer would show the texture pixel for pixel,
+  // upright and unmirrored, on whole pixels: such a draw is a plain copy anyone can do.
+  std::optional<SDL_Point> plainCopyAt(const Matrix& toScreen) const;
 
  private:
   bool drawTriangles(SDL_Texture* texture, int width, int height, const Matrix& toScreen, SDL_Color color) const;

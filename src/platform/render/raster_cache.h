@@ -10,19 +10,26 @@
 
 #include "platform/display/geometry.h"
 #include "platform/render/handles.h"
+#include "platform/render/pixel_spans.h"
 #include "platform/render/raster_scale.h"
 
 namespace platform::render {
 
-// A picture on the renderer and where its pixels lie in the object's coordinates.
+// A picture on the renderer and where its pixels lie in the object's coordinates. Where the
+// compositor draws plain copies itself, it keeps the pixels and makes the texture only once a
+// draw needs the renderer (stretched, turned, mirrored or skewed).
 struct Raster {
   TexturePtr texture;
+  std::unique_ptr<const PixelSpans> texels;
+  bool smooth = true;  // how the texture, once made, is filtered
   int width = 0;
   int height = 0;
   Matrix pixelsToLocal;
   uint64_t lastUsed = 0;  // the frame that last drew it
+  uint64_t serial = 0;    // tells it from every other raster its compositor made
   SDL_Rect opaque{};      // a rectangle of texels that are all fully opaque (empty when none is known)
   size_t bytes() const { return size_t(width) * size_t(height) * 4; }
+  bool isEmpty() const { return !texture && !texels; }
 };
 using RasterPtr = std::shared_ptr<Raster>;
 

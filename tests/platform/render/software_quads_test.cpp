@@ -92,12 +92,13 @@ std::vector<Case> sweepCases() {
 class SoftwareQuadsTest : public ::testing::Test {
  protected:
   // At rest, the art is copied from a raster made as it lies on screen: Cairo's picture within
-  // the blitter's rounding and a pixel of placement. Turning (drawn a tick after it lay 5 degrees
+  // a pixel of placement, give or take the little an antialiased edge row changes when the raster
+  // lands up to half a pixel off (its texels blended exactly, as the compositor's own copies do). Turning (drawn a tick after it lay 5 degrees
   // further round), it is resampled from its upright raster, nearest-neighbour where skewed:
   // Cairo's picture within two pixels of placement.
   static void expectDrawnAsCairoDrawsIt(const Case& c) {
     SCOPED_TRACE(c.name);
-    EXPECT_LE(largestDifference(c, std::nullopt, 1), 4);
+    EXPECT_LE(largestDifference(c, std::nullopt, 1), 6);
     EXPECT_LE(largestDifference(c, placed(0, 0, 5).then(c.matrix), 2), 16);
   }
 
