@@ -1,5 +1,7 @@
 #include "platform/render/raster_scale.h"
 
+#include <cstdlib>
+
 namespace platform::render {
 
 bool RasterScalePolicy::shouldRedo(const RasterForm& wanted, bool canWait) {
@@ -11,10 +13,15 @@ bool RasterScalePolicy::shouldRedo(const RasterForm& wanted, bool canWait) {
     }
     if (wanted.width > 2 * current_.width || wanted.height > 2 * current_.height) return true;
   }
-  if (wanted == candidate_) return ++heldTicks_ >= SETTLE_TICKS;
+  if (wanted == candidate_) return ++heldTicks_ >= (nearCurrent(wanted) ? NEAR_SETTLE_TICKS : SETTLE_TICKS);
   candidate_ = wanted;
   heldTicks_ = 1;
   return false;
+}
+
+bool RasterScalePolicy::nearCurrent(const RasterForm& form) const {
+  return hasRaster() && form.turn == current_.turn && std::abs(form.width - current_.width) <= NEAR_PIXELS &&
+         std::abs(form.height - current_.height) <= NEAR_PIXELS;
 }
 
 void RasterScalePolicy::adopt(const RasterForm& made) {

@@ -3,8 +3,10 @@
 // made in the object's on-screen orientation, that orientation. A raster follows the form once
 // it has held for a few ticks, so a scale tween stretches the current raster instead of redoing
 // it every frame, and a spin does not redo a turned raster every frame either. Growing past
-// twice the raster's size redoes it at once, so a pop-in does not show a blurred picture.
-// Platform-internal.
+// twice the raster's size redoes it at once, so a pop-in does not show a blurred picture. A
+// form a pixel or less off the raster's at each edge is followed only once it has held for a
+// second: art that breathes by a pixel (a pulsing button) keeps its raster instead of redoing it
+// every few ticks, and still comes out crisp once it rests. Platform-internal.
 
 #include <array>
 #include <compare>
@@ -25,6 +27,10 @@ struct RasterForm {
 class RasterScalePolicy {
  public:
   static constexpr int SETTLE_TICKS = 3;
+  // How long a form a pixel or less off the raster's at each edge (so two in all: the edges are
+  // rounded outwards) must hold before the raster follows it.
+  static constexpr int NEAR_SETTLE_TICKS = 30;
+  static constexpr int NEAR_PIXELS = 2;
   // Called once per drawn tick with the form the object would be rasterised at now; true when
   // the raster should be redone in that form. The first raster is made at once, unless the
   // object can be drawn from another picture meanwhile (`canWait`): then it too waits for the
@@ -37,6 +43,8 @@ class RasterScalePolicy {
   bool shows(const RasterForm& form) const { return hasRaster() && form == current_; }
 
  private:
+  bool nearCurrent(const RasterForm& form) const;
+
   RasterForm current_;
   RasterForm candidate_;
   int heldTicks_ = 0;

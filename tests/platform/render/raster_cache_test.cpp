@@ -57,6 +57,23 @@ TEST_F(RasterReuseTest, SpinningReusesTheUprightRasterUntilTheTurnSettles) {
   EXPECT_EQ(tick(), 2u);
 }
 
+// A button breathing by a pixel keeps its raster while it breathes, and is made crisp once it
+// rests at a new size; a change of more than a pixel is followed as soon as it settles.
+TEST_F(RasterReuseTest, BreathingByAPixelKeepsTheRasterUntilItRests) {
+  ASSERT_EQ(tick(), 1u);
+  // The flower is about 56 pixels wide: 1.5% is under a pixel either way.
+  for (int step = 0; step < 4 * render::RasterScalePolicy::NEAR_SETTLE_TICKS; ++step) {
+    flower_->setScale(step % 8 < 4 ? 1.015 : 1.0);
+    EXPECT_EQ(tick(), 1u) << "step " << step;
+  }
+  flower_->setScale(1.015);
+  for (int shown = 1; shown < render::RasterScalePolicy::NEAR_SETTLE_TICKS; ++shown) EXPECT_EQ(tick(), 1u);
+  EXPECT_EQ(tick(), 2u);
+  flower_->setScale(1.3);
+  for (int shown = 1; shown < render::RasterScalePolicy::SETTLE_TICKS; ++shown) EXPECT_EQ(tick(), 2u);
+  EXPECT_EQ(tick(), 3u);
+}
+
 TEST_F(RasterReuseTest, ObjectFirstSeenTurnedIsRasterisedTurnedAtOnce) {
   flower_->setRotation(-12);
   ASSERT_EQ(tick(), 1u);
