@@ -1,8 +1,10 @@
 // soak N [--compose]: plays N whole journeys of the game in one process, headless, as a child plays
 // them, and prints for each its ticks, its wall time and the process's resident memory (peak and
-// now), so that growth from journey to journey shows. With --compose every tick is also drawn on
-// the software path, and the busiest tick and the first tick of every screen (logic and
-// composition) are printed at the end. Exits non-zero when a journey does not get through.
+// now), so that growth from journey to journey shows, and at the end the growth of the last
+// journey's peak over the second's. Every screen's highest resident memory is printed beside the
+// headless bound. With --compose every tick is also drawn on the software path, and the busiest
+// tick and the first tick of every screen (logic and composition) are printed too. Exits non-zero
+// when a journey does not get through.
 
 #include <sys/resource.h>
 
@@ -13,7 +15,9 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/asset_loading.h"
 #include "game/game_classes.h"
@@ -45,45 +49,58 @@ long residentKilobytes() {
   return 0;
 }
 
-// The cost of the ticks of each screen: those right after it came (built and drawn for the first
-// time, behind the transition) and the busiest of the others.
+// The headless memory bound of every screen.
+constexpr double BOUND_MB = 120;
+
+// What the ticks of each screen cost: those right after it came (built and drawn for the first
+// time, behind the transition) and the busiest of the others; and the most memory it held.
 struct ScreenCost {
   double first = 0;
   double busiest = 0;
+  long mostResidentKilobytes = 0;
 };
 
 // The ticks after a screen change that count as its arrival.
 constexpr int ARRIVAL_TICKS = 5;
 
-class ComposingTicker {
+// Runs the ticks (drawing each one when composing) and keeps each screen's figures.
+class MeasuringTicker {
  public:
-  explicit ComposingTicker(platform::Runtime& runtime)
-      : runtime_(runtime), canvas_(platform::Stage::WIDTH, platform::Stage::HEIGHT) {}
+  MeasuringTicker(platform::Runtime& runtime, bool compose) : runtime_(runtime) {
+    if (compose) canvas_.emplace(platform::Stage::WIDTH, platform::Stage::HEIGHT);
+  }
 
   void operator()() {
     const auto started = std::chrono::steady_clock::now();
     runtime_.tick();
-    canvas_.render(runtime_.stage(), {});
+    if (canvas_) canvas_->render(runtime_.stage(), {});
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     auto game = odelia::Game::singleton();
     const std::string label = game ? game->currentLabel() : "(preloader)";
+    if (!costs_.count(label)) order_.push_back(label);
     ScreenCost& cost = costs_[label];
     sinceChange_ = label == previous_ ? sinceChange_ + 1 : 0;
     double& slot = sinceChange_ < ARRIVAL_TICKS ? cost.first : cost.busiest;
     slot = std::max(slot, ms);
+    cost.mostResidentKilobytes = std::max(cost.mostResidentKilobytes, residentKilobytes());
     previous_ = label;
   }
 
   void print() const {
-    std::printf("\nscreen          arrival ms  busiest tick after ms\n");
-    for (const auto& [label, cost] : costs_)
-      std::printf("%-15s %10.2f %22.2f\n", label.c_str(), cost.first, cost.busiest);
+    std::printf("\nscreen          peak RSS MB  bound MB%s\n", canvas_ ? "  arrival ms  busiest tick after ms" : "");
+    for (const std::string& label : order_) {
+      const ScreenCost& cost = costs_.at(label);
+      std::printf("%-15s %11.1f %9.0f", label.c_str(), megabytes(cost.mostResidentKilobytes), BOUND_MB);
+      if (canvas_) std::printf(" %11.2f %22.2f", cost.first, cost.busiest);
+      std::printf("%s\n", megabytes(cost.mostResidentKilobytes) > BOUND_MB ? "  over the bound" : "");
+    }
   }
 
  private:
   platform::Runtime& runtime_;
-  platform::OffscreenCanvas canvas_;
+  std::optional<platform::OffscreenCanvas> canvas_;
   std::map<std::string, ScreenCost> costs_;
+  std::vector<std::string> order_;  // the screens in the order they first came
   std::string previous_;
   int sinceChange_ = 0;
 };
@@ -108,23 +125,26 @@ int main(int argc, char** argv) {
   platform::Runtime runtime;
   runtime.stage().addChild(library->create("Main"));
 
-  ComposingTicker composing(runtime);
+  MeasuringTicker measuring(runtime, compose);
+  double secondPeak = 0;
   std::printf("journey  ticks  wall s  peak RSS MB  RSS MB\n");
   for (int journey = 1; journey <= journeys; ++journey) {
-    journey_test::JourneyPlayer child(runtime, static_cast<uint32_t>(journey),
-                                      compose ? journey_test::JourneyPlayer::Ticker(std::ref(composing))
-                                              : journey_test::JourneyPlayer::Ticker{});
+    journey_test::JourneyPlayer child(runtime, static_cast<uint32_t>(journey), std::ref(measuring));
     const auto started = std::chrono::steady_clock::now();
     const std::string failure = child.playJourney();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%7d %6llu %7.2f %12.1f %7.1f\n", journey, static_cast<unsigned long long>(child.ticks()), wall,
                 megabytes(peakKilobytes()), megabytes(residentKilobytes()));
     std::fflush(stdout);
+    if (journey == 2) secondPeak = megabytes(peakKilobytes());
     if (!failure.empty()) {
       std::fprintf(stderr, "journey %d stopped: %s\n", journey, failure.c_str());
       return 1;
     }
   }
-  if (compose) composing.print();
+  if (journeys > 2)
+    std::printf("\npeak RSS growth from journey 2 to %d: %.1f%% (bound 5%%)\n", journeys,
+                100 * (megabytes(peakKilobytes()) - secondPeak) / secondPeak);
+  measuring.print();
   return 0;
 }
