@@ -54,6 +54,13 @@ void Mixer::mix(float* out, size_t frames) {
   for (size_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+void Mixer::awaitStreams(size_t frames) const {
+  Lock guard = lock();
+  for (const auto& voice : voices_)
+    if (auto* asset = dynamic_cast<const AssetSource*>(voice->source.get()); asset && voice->live)
+      asset->awaitFrames(frames);
+}
+
 void Mixer::mixVoice(Voice& voice, float* out, size_t frames) {
   size_t got = voice.source->read(scratch_.data(), frames);
   float peakLeft = 0;
