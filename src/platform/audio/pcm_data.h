@@ -16,11 +16,12 @@ namespace platform {
 class FrameStream {
  public:
   // Where one playback or extraction reads: the frames from `next` on are kept decoded, and, when
-  // `next` nears the end, those from `restart` on (the next pass of a loop; the end for none).
+  // `next` nears the end, those from `restart` on (the next pass of a loop; the end for none). A
+  // playback that cannot be heard (its volume at nought) needs none decoded while it stays so.
   class Reader {
    public:
     virtual ~Reader() = default;
-    virtual void moveTo(size_t next, size_t restart) = 0;
+    virtual void moveTo(size_t next, size_t restart, bool heard = true) = 0;
   };
 
   virtual ~FrameStream() = default;

@@ -34,6 +34,16 @@ size_t AssetSource::read(float* out, size_t frames) {
   return written;
 }
 
+void AssetSource::skip(size_t frames) {
+  settle();
+  for (size_t left = frames; left > 0 && !exhausted_; settle()) {
+    const size_t run = std::min(left, pcm_->frames() - cursor_);
+    cursor_ += run;
+    left -= run;
+  }
+  if (reader_) reader_->moveTo(cursor_, restartFrame(), false);
+}
+
 void AssetSource::awaitFrames(size_t frames) const {
   if (!reader_ || exhausted_) return;
   const size_t end = pcm_->frames();

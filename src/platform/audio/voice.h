@@ -47,6 +47,9 @@ class AssetSource : public VoiceSource {
   // Waits until the next `frames` frames of a streamed sound are decoded (on the null device, whose
   // mix the game thread makes: its ticks then hear what a sound card would).
   void awaitFrames(size_t frames) const;
+  // Goes on by `frames` frames as read() would, without reading them: for a playback at nought
+  // volume, whose streamed frames then need not be decoded.
+  void skip(size_t frames);
 
  private:
   void settle();

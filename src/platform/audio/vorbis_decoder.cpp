@@ -136,12 +136,13 @@ class VorbisStream : public FrameStream {
    public:
     StreamReader(VorbisStream& stream, size_t next, size_t restart) : stream_(stream), next_(next), restart_(restart) {}
     ~StreamReader() override { stream_.forget(this); }
-    void moveTo(size_t next, size_t restart) override { stream_.move(*this, next, restart); }
+    void moveTo(size_t next, size_t restart, bool heard) override { stream_.move(*this, next, restart, heard); }
 
    private:
     friend class VorbisStream;
     VorbisStream& stream_;
     size_t next_, restart_;  // under the stream's lock
+    bool heard_ = true;
   };
 
   std::shared_ptr<const Chunk> chunkAt(size_t index) const {
@@ -149,13 +150,15 @@ class VorbisStream : public FrameStream {
     return chunks_[index];
   }
 
-  void move(StreamReader& reader, size_t next, size_t restart) {
+  void move(StreamReader& reader, size_t next, size_t restart, bool heard) {
     bool newChunk;
     {
       std::lock_guard lock(mutex_);
-      newChunk = next / CHUNK_FRAMES != reader.next_ / CHUNK_FRAMES || restart != reader.restart_;
+      newChunk = next / CHUNK_FRAMES != reader.next_ / CHUNK_FRAMES || restart != reader.restart_ ||
+                 heard != reader.heard_;
       reader.next_ = next;
       reader.restart_ = restart;
+      reader.heard_ = heard;
     }
     if (newChunk) wanted_.notify_all();
   }
@@ -168,8 +171,8 @@ class VorbisStream : public FrameStream {
     wanted_.notify_all();
   }
 
-  // The chunks the readers need, the most urgent first: each reader's next ones, then those it
-  // goes on with after the end.
+  // The chunks the readers that are heard need, the most urgent first: each one's next ones, then
+  // those it goes on with after the end.
   std::vector<size_t> neededChunks() const {
     std::vector<size_t> needed;
     auto add = [&](size_t from, size_t count) {
@@ -177,9 +180,10 @@ class VorbisStream : public FrameStream {
         if (std::find(needed.begin(), needed.end(), frame / CHUNK_FRAMES) == needed.end())
           needed.push_back(frame / CHUNK_FRAMES);
     };
-    for (const StreamReader* reader : readers_) add(reader->next_, AHEAD_FRAMES);
     for (const StreamReader* reader : readers_)
-      if (reader->next_ + AHEAD_FRAMES > frames_ && reader->restart_ < frames_)
+      if (reader->heard_) add(reader->next_, AHEAD_FRAMES);
+    for (const StreamReader* reader : readers_)
+      if (reader->heard_ && reader->next_ + AHEAD_FRAMES > frames_ && reader->restart_ < frames_)
         add(reader->restart_, reader->next_ + AHEAD_FRAMES - frames_);
     return needed;
   }

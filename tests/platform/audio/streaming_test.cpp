@@ -96,6 +96,25 @@ TEST_F(Streaming, ALongPieceIsDecodedWhereItPlaysAndRoundItsLoop) {
   EXPECT_LE(streamed->framesDecoded(), mostHeld);
 }
 
+// Music at nought volume (the game's other loops while one plays) goes on without being decoded,
+// and is heard from where it has got to once its volume comes up.
+TEST_F(Streaming, APieceAtNoughtVolumeGoesOnUndecoded) {
+  const std::string music = std::string(ODELIA_ASSET_DIR) + "/sounds/Music3.ogg";
+  auto streamed = platform::Sound::stream(music);
+  auto loaded = platform::Sound::load(music);
+  ASSERT_TRUE(streamed && loaded);
+  auto channel = streamed->play();
+  ASSERT_TRUE(channel);
+  channel->setSoundTransform({0, 0});
+  EXPECT_TRUE(sameFrames(ticks(30), silence(30 * TICK)));
+  EXPECT_DOUBLE_EQ(platform::millisecondsToFrames(channel->position()), 30.0 * TICK);
+  // What was decoded before the first tick muted it goes soon after.
+  for (int i = 0; i < 500 && streamed->framesDecoded() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(streamed->framesDecoded(), 0u);
+  channel->setSoundTransform({1, 0});
+  EXPECT_TRUE(sameFrames(ticks(2), framesOf(*loaded, 30 * TICK, 2 * TICK), 2.0f / 32768));
+}
+
 TEST_F(Streaming, FilesThatCannotBeStreamedAreDecodedAtOnce) {
   auto resampled = platform::Sound::stream(std::string(ODELIA_TEST_DATA) + "/audio/mono_tone_22k.ogg");
   ASSERT_TRUE(resampled);
