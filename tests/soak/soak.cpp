@@ -2,9 +2,10 @@
 // them, and prints for each its ticks, its wall time and the process's resident memory (peak and
 // now), so that growth from journey to journey shows, and at the end the growth of the last
 // journey's peak over the second's. Every screen's peak resident memory (read from the kernel's
-// high-water mark, reset every tick) is printed beside the headless bound. With --compose every tick is also drawn on the software path, and the busiest
-// tick and the first tick of every screen (logic and composition) are printed too. Exits non-zero
-// when a journey does not get through.
+// high-water mark, reset every tick) is printed beside the headless bound. With --compose every
+// tick is also drawn on the software path, and the busiest tick and the first tick of every screen
+// (logic and composition) are printed too, with the raster cache. Exits non-zero when a journey
+// does not get through.
 
 #include <algorithm>
 #include <chrono>
@@ -98,7 +99,8 @@ class MeasuringTicker {
       const ScreenCost& cost = costs_.at(label);
       std::printf("%-15s %11.1f %9.0f", label.c_str(), megabytes(cost.mostResidentKilobytes), BOUND_MB);
       if (canvas_)
-        std::printf(" %11.2f %22.2f %16.1f", cost.first, cost.busiest, static_cast<double>(cost.mostCacheBytes) / (1 << 20));
+        std::printf(" %11.2f %22.2f %16.1f", cost.first, cost.busiest,
+                    static_cast<double>(cost.mostCacheBytes) / (1 << 20));
       std::printf("%s\n", megabytes(cost.mostResidentKilobytes) > BOUND_MB ? "  over the bound" : "");
     }
   }

@@ -95,6 +95,11 @@ bool rasterisesOnCpu(const std::string& glName) {
 constexpr int GL_PROBE_TIMEOUT_MS = 5000;
 constexpr size_t GL_NAME_MOST_BYTES = 256;
 
+template <class Function>
+Function* eglFunction(void* egl, const char* name) {
+  return reinterpret_cast<Function*>(dlsym(egl, name));
+}
+
 // In the child: makes a GL context on a one-pixel EGL surface of the default display, writes the
 // renderer's name to `out` and ends. Only EGL, loaded here: the parent's SDL state is not the
 // child's to touch.
@@ -108,14 +113,14 @@ constexpr size_t GL_NAME_MOST_BYTES = 256;
   constexpr unsigned OPENGL_API = 0x30A2, GL_RENDERER_NAME = 0x1F01;
   void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
   if (!egl) _exit(1);
-  auto getDisplay = reinterpret_cast<Display (*)(void*)>(dlsym(egl, "eglGetDisplay"));
-  auto initialize = reinterpret_cast<unsigned (*)(Display, int*, int*)>(dlsym(egl, "eglInitialize"));
-  auto bindApi = reinterpret_cast<unsigned (*)(unsigned)>(dlsym(egl, "eglBindAPI"));
-  auto chooseConfig = reinterpret_cast<unsigned (*)(Display, const int*, Config*, int, int*)>(dlsym(egl, "eglChooseConfig"));
-  auto createSurface = reinterpret_cast<Surface (*)(Display, Config, const int*)>(dlsym(egl, "eglCreatePbufferSurface"));
-  auto createContext = reinterpret_cast<GlContext (*)(Display, Config, GlContext, const int*)>(dlsym(egl, "eglCreateContext"));
-  auto makeCurrent = reinterpret_cast<unsigned (*)(Display, Surface, Surface, GlContext)>(dlsym(egl, "eglMakeCurrent"));
-  auto procAddress = reinterpret_cast<void* (*)(const char*)>(dlsym(egl, "eglGetProcAddress"));
+  auto getDisplay = eglFunction<Display(void*)>(egl, "eglGetDisplay");
+  auto initialize = eglFunction<unsigned(Display, int*, int*)>(egl, "eglInitialize");
+  auto bindApi = eglFunction<unsigned(unsigned)>(egl, "eglBindAPI");
+  auto chooseConfig = eglFunction<unsigned(Display, const int*, Config*, int, int*)>(egl, "eglChooseConfig");
+  auto createSurface = eglFunction<Surface(Display, Config, const int*)>(egl, "eglCreatePbufferSurface");
+  auto createContext = eglFunction<GlContext(Display, Config, GlContext, const int*)>(egl, "eglCreateContext");
+  auto makeCurrent = eglFunction<unsigned(Display, Surface, Surface, GlContext)>(egl, "eglMakeCurrent");
+  auto procAddress = eglFunction<void*(const char*)>(egl, "eglGetProcAddress");
   if (!getDisplay || !initialize || !bindApi || !chooseConfig || !createSurface || !createContext || !makeCurrent ||
       !procAddress)
     _exit(1);

@@ -175,7 +175,8 @@ class ParsedDocuments {
   // The parse of the content, made with `parse` when it is not kept; valid until the next call.
   template <class Parse>
   RsvgHandle* find(const std::string& key, const Parse& parse) {
-    auto kept = std::find_if(documents_.begin(), documents_.end(), [&](const auto& entry) { return entry.first == key; });
+    auto kept =
+        std::find_if(documents_.begin(), documents_.end(), [&](const auto& entry) { return entry.first == key; });
     if (kept != documents_.end()) {
       documents_.splice(documents_.begin(), documents_, kept);
     } else {

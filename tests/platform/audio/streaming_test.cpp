@@ -109,7 +109,8 @@ TEST_F(Streaming, APieceAtNoughtVolumeGoesOnUndecoded) {
   EXPECT_TRUE(sameFrames(ticks(30), silence(30 * TICK)));
   EXPECT_DOUBLE_EQ(platform::millisecondsToFrames(channel->position()), 30.0 * TICK);
   // What was decoded before the first tick muted it goes soon after.
-  for (int i = 0; i < 500 && streamed->framesDecoded() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  for (int i = 0; i < 500 && streamed->framesDecoded() > 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_EQ(streamed->framesDecoded(), 0u);
   channel->setSoundTransform({1, 0});
   EXPECT_TRUE(sameFrames(ticks(2), framesOf(*loaded, 30 * TICK, 2 * TICK), 2.0f / 32768));
