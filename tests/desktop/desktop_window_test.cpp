@@ -71,6 +71,12 @@ class GameProcess {
     }
     return "";
   }
+  // The files the running game has mapped (empty once it has ended).
+  std::string mappedFiles() const {
+    std::stringstream text;
+    text << std::ifstream("/proc/" + std::to_string(pid_) + "/maps").rdbuf();
+    return text.str();
+  }
   // Waits for the game to end by itself, then returns what it wrote to the trace.
   std::string finish() const {
     for (int i = 0; i < 150 && kill(pid_, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -206,9 +212,15 @@ TEST(DesktopWindow, TheTraceTellsTheFirstFrameAndEveryStallAsItHappensThenTheLon
 TEST(DesktopWindow, WithoutAGpuItDrawsWithSdlsSoftwareRendererNotEmulatedGl) {
   testing_support::Xvfb x;  // Mesa's llvmpipe is the only GL here
   ASSERT_TRUE(x.running());
-  GameProcess game("--windowed --library " + STILL + " --ticks 10 --trace");
+  GameProcess game("--windowed --library " + STILL + " --ticks 90 --trace");
   ASSERT_FALSE(game.window().empty());
+  // The GL driver was asked its name by a child process: none of it stays in the game's memory.
+  const std::string mapped = game.mappedFiles();
+  ASSERT_NE(mapped.find("libSDL2"), std::string::npos) << "the game ended before its memory was read";
+  EXPECT_EQ(mapped.find("_dri.so"), std::string::npos) << mapped;
+  EXPECT_EQ(mapped.find("libLLVM"), std::string::npos) << mapped;
   const std::string trace = game.finish();
+  EXPECT_NE(trace.find("the GL driver 'llvmpipe"), std::string::npos) << trace;
   EXPECT_NE(trace.find("renderer: software\n"), std::string::npos) << trace;
   EXPECT_EQ(trace.find("renderer: opengl"), std::string::npos) << trace;
 }

@@ -1,10 +1,11 @@
 // soak N [--compose]: plays N whole journeys of the game in one process, headless, as a child plays
 // them, and prints for each its ticks, its wall time and the process's resident memory (peak and
-// now), so that growth from journey to journey shows. With --compose every tick is also drawn on
-// the software path, and the busiest tick and the first tick of every screen (logic and
-// composition) are printed at the end. Exits non-zero when a journey does not get through.
-
-#include <sys/resource.h>
+// now), so that growth from journey to journey shows, and at the end the growth of the last
+// journey's peak over the second's. Every screen's peak resident memory (read from the kernel's
+// high-water mark, reset every tick) is printed beside the headless bound. With --compose every
+// tick is also drawn on the software path, and the busiest tick and the first tick of every screen
+// (logic and composition) are printed too, with the raster cache. Exits non-zero when a journey
+// does not get through.
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +14,9 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/asset_loading.h"
 #include "game/game_classes.h"
@@ -23,6 +26,7 @@
 #include "platform/os/asset_path.h"
 #include "platform/os/os_settings.h"
 #include "platform/os/random.h"
+#include "platform/render/compositor.h"
 #include "platform/render/offscreen_canvas.h"
 #include "shell/game.h"
 #include "support/journey_player.h"
@@ -32,58 +36,81 @@ namespace {
 
 double megabytes(long kilobytes) { return static_cast<double>(kilobytes) / 1024; }
 
-long peakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-long residentKilobytes() {
+// A figure of /proc/self/status: "VmRSS" (resident now) or "VmHWM" (the peak since the last reset).
+long statusKilobytes(const std::string& field) {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
   return 0;
 }
 
-// The cost of the ticks of each screen: those right after it came (built and drawn for the first
-// time, behind the transition) and the busiest of the others.
+// Starts the peak afresh from what is resident now, so that each tick's own peak shows.
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The headless memory bound of every screen.
+constexpr double BOUND_MB = 120;
+
+// What the ticks of each screen cost: those right after it came (built and drawn for the first
+// time, behind the transition) and the busiest of the others; and the most memory it held.
 struct ScreenCost {
   double first = 0;
   double busiest = 0;
+  long mostResidentKilobytes = 0;
+  size_t mostCacheBytes = 0;  // the compositor's raster cache
 };
 
 // The ticks after a screen change that count as its arrival.
 constexpr int ARRIVAL_TICKS = 5;
 
-class ComposingTicker {
+// Runs the ticks (drawing each one when composing) and keeps each screen's figures.
+class MeasuringTicker {
  public:
-  explicit ComposingTicker(platform::Runtime& runtime)
-      : runtime_(runtime), canvas_(platform::Stage::WIDTH, platform::Stage::HEIGHT) {}
+  MeasuringTicker(platform::Runtime& runtime, bool compose) : runtime_(runtime) {
+    if (compose) canvas_.emplace(platform::Stage::WIDTH, platform::Stage::HEIGHT);
+  }
 
   void operator()() {
     const auto started = std::chrono::steady_clock::now();
     runtime_.tick();
-    canvas_.render(runtime_.stage(), {});
+    if (canvas_) canvas_->render(runtime_.stage(), {});
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     auto game = odelia::Game::singleton();
     const std::string label = game ? game->currentLabel() : "(preloader)";
+    if (!costs_.count(label)) order_.push_back(label);
     ScreenCost& cost = costs_[label];
     sinceChange_ = label == previous_ ? sinceChange_ + 1 : 0;
     double& slot = sinceChange_ < ARRIVAL_TICKS ? cost.first : cost.busiest;
     slot = std::max(slot, ms);
+    const long peak = statusKilobytes("VmHWM");
+    resetPeak();
+    cost.mostResidentKilobytes = std::max(cost.mostResidentKilobytes, peak);
+    peakKilobytes_ = std::max(peakKilobytes_, peak);
+    if (canvas_) cost.mostCacheBytes = std::max(cost.mostCacheBytes, canvas_->compositor().cache().bytes());
     previous_ = label;
   }
 
+  // The highest resident memory of the process so far.
+  long peakKilobytes() const { return peakKilobytes_; }
+
   void print() const {
-    std::printf("\nscreen          arrival ms  busiest tick after ms\n");
-    for (const auto& [label, cost] : costs_)
-      std::printf("%-15s %10.2f %22.2f\n", label.c_str(), cost.first, cost.busiest);
+    std::printf("\nscreen          peak RSS MB  bound MB%s\n",
+                canvas_ ? "  arrival ms  busiest tick after ms  raster cache MB" : "");
+    for (const std::string& label : order_) {
+      const ScreenCost& cost = costs_.at(label);
+      std::printf("%-15s %11.1f %9.0f", label.c_str(), megabytes(cost.mostResidentKilobytes), BOUND_MB);
+      if (canvas_)
+        std::printf(" %11.2f %22.2f %16.1f", cost.first, cost.busiest,
+                    static_cast<double>(cost.mostCacheBytes) / (1 << 20));
+      std::printf("%s\n", megabytes(cost.mostResidentKilobytes) > BOUND_MB ? "  over the bound" : "");
+    }
   }
 
  private:
   platform::Runtime& runtime_;
-  platform::OffscreenCanvas canvas_;
+  std::optional<platform::OffscreenCanvas> canvas_;
   std::map<std::string, ScreenCost> costs_;
+  std::vector<std::string> order_;  // the screens in the order they first came
+  long peakKilobytes_ = 0;
   std::string previous_;
   int sinceChange_ = 0;
 };
@@ -108,23 +135,26 @@ int main(int argc, char** argv) {
   platform::Runtime runtime;
   runtime.stage().addChild(library->create("Main"));
 
-  ComposingTicker composing(runtime);
+  MeasuringTicker measuring(runtime, compose);
+  double secondPeak = 0;
   std::printf("journey  ticks  wall s  peak RSS MB  RSS MB\n");
   for (int journey = 1; journey <= journeys; ++journey) {
-    journey_test::JourneyPlayer child(runtime, static_cast<uint32_t>(journey),
-                                      compose ? journey_test::JourneyPlayer::Ticker(std::ref(composing))
-                                              : journey_test::JourneyPlayer::Ticker{});
+    journey_test::JourneyPlayer child(runtime, static_cast<uint32_t>(journey), std::ref(measuring));
     const auto started = std::chrono::steady_clock::now();
     const std::string failure = child.playJourney();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%7d %6llu %7.2f %12.1f %7.1f\n", journey, static_cast<unsigned long long>(child.ticks()), wall,
-                megabytes(peakKilobytes()), megabytes(residentKilobytes()));
+                megabytes(measuring.peakKilobytes()), megabytes(statusKilobytes("VmRSS")));
     std::fflush(stdout);
+    if (journey == 2) secondPeak = megabytes(measuring.peakKilobytes());
     if (!failure.empty()) {
       std::fprintf(stderr, "journey %d stopped: %s\n", journey, failure.c_str());
       return 1;
     }
   }
-  if (compose) composing.print();
+  if (journeys > 2)
+    std::printf("\npeak RSS growth from journey 2 to %d: %.1f%% (bound 5%%)\n", journeys,
+                100 * (megabytes(measuring.peakKilobytes()) - secondPeak) / secondPeak);
+  measuring.print();
   return 0;
 }

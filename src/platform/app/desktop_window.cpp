@@ -1,10 +1,17 @@
 #include "platform/app/desktop_window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cctype>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -41,7 +48,9 @@ struct SdlVideo {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // A window drawn in software goes to the screen as it is (shared memory on X11), not through a
     // GL texture: where the game draws in software, GL is missing or rasterises on the processor
-    // too, and that texture's upload and draw cost more than the frame itself.
+    // too, and that texture's upload and draw cost more than the frame itself; nor does SDL load
+    // the GL driver to decide it (Mesa's rasteriser would stay in memory). A setting the user made
+    // in the environment stays.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SDL reads the class from the environment; a value the user set stays.
     setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
@@ -89,7 +98,100 @@ bool rasterisesOnCpu(const std::string& glName) {
   return false;
 }
 
-render::RendererPtr openRenderer(SDL_Window* window) {
+// How long the parent waits for the child that names the GL renderer (loading a driver takes a
+// fraction of a second; a child that hangs is ended).
+constexpr int GL_PROBE_TIMEOUT_MS = 5000;
+constexpr size_t GL_NAME_MOST_BYTES = 256;
+
+template <class Function>
+Function* eglFunction(void* egl, const char* name) {
+  return reinterpret_cast<Function*>(dlsym(egl, name));
+}
+
+// In the child: makes a GL context on a one-pixel EGL surface of the default display, writes the
+// renderer's name to `out` and ends. Only EGL, loaded here: the parent's SDL state is not the
+// child's to touch.
+[[noreturn]] void answerGlRendererName(int out) {
+  using Display = void*;
+  using Config = void*;
+  using Surface = void*;
+  using GlContext = void*;
+  constexpr int NONE = 0x3038, SURFACE_TYPE = 0x3033, PBUFFER_BIT = 0x0001, RENDERABLE_TYPE = 0x3040,
+                OPENGL_BIT = 0x0008, WIDTH = 0x3057, HEIGHT = 0x3056;
+  constexpr unsigned OPENGL_API = 0x30A2, GL_RENDERER_NAME = 0x1F01;
+  void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (!egl) _exit(1);
+  auto getDisplay = eglFunction<Display(void*)>(egl, "eglGetDisplay");
+  auto initialize = eglFunction<unsigned(Display, int*, int*)>(egl, "eglInitialize");
+  auto bindApi = eglFunction<unsigned(unsigned)>(egl, "eglBindAPI");
+  auto chooseConfig = eglFunction<unsigned(Display, const int*, Config*, int, int*)>(egl, "eglChooseConfig");
+  auto createSurface = eglFunction<Surface(Display, Config, const int*)>(egl, "eglCreatePbufferSurface");
+  auto createContext = eglFunction<GlContext(Display, Config, GlContext, const int*)>(egl, "eglCreateContext");
+  auto makeCurrent = eglFunction<unsigned(Display, Surface, Surface, GlContext)>(egl, "eglMakeCurrent");
+  auto procAddress = eglFunction<void*(const char*)>(egl, "eglGetProcAddress");
+  if (!getDisplay || !initialize || !bindApi || !chooseConfig || !createSurface || !createContext || !makeCurrent ||
+      !procAddress)
+    _exit(1);
+  Display display = getDisplay(nullptr);
+  int major = 0, minor = 0, found = 0;
+  Config config = nullptr;
+  const int configWanted[] = {SURFACE_TYPE, PBUFFER_BIT, RENDERABLE_TYPE, OPENGL_BIT, NONE};
+  const int size[] = {WIDTH, 1, HEIGHT, 1, NONE};
+  if (!display || !initialize(display, &major, &minor) || !bindApi(OPENGL_API) ||
+      !chooseConfig(display, configWanted, &config, 1, &found) || found < 1)
+    _exit(1);
+  Surface surface = createSurface(display, config, size);
+  GlContext context = createContext(display, config, nullptr, nullptr);
+  if (!surface || !context || !makeCurrent(display, surface, surface, context)) _exit(1);
+  auto getString = reinterpret_cast<const char* (*)(unsigned)>(procAddress("glGetString"));
+  const char* name = getString ? getString(GL_RENDERER_NAME) : nullptr;
+  if (!name) _exit(1);
+  const size_t length = std::min(std::strlen(name), GL_NAME_MOST_BYTES);
+  _exit(write(out, name, length) == ssize_t(length) ? 0 : 1);
+}
+
+// The name of the GL renderer this display gives, asked of a child process: a GL driver loaded to
+// answer stays mapped in the process that loaded it (Mesa's processor rasteriser alone keeps some
+// 60 MB resident), so the game only loads one it will draw with. None when the child cannot tell.
+std::optional<std::string> probeGlRendererName() {
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    answerGlRendererName(pipeEnds[1]);
+  }
+  close(pipeEnds[1]);
+  std::string name;
+  bool complete = false;
+  for (char bytes[GL_NAME_MOST_BYTES]; child > 0 && name.size() <= GL_NAME_MOST_BYTES;) {
+    pollfd ready{pipeEnds[0], POLLIN, 0};
+    if (poll(&ready, 1, GL_PROBE_TIMEOUT_MS) <= 0) break;
+    const ssize_t got = read(pipeEnds[0], bytes, sizeof bytes);
+    if (got <= 0) {
+      complete = got == 0;
+      break;
+    }
+    name.append(bytes, size_t(got));
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  if (child > 0 && !complete) kill(child, SIGKILL);
+  if (child > 0) waitpid(child, &status, 0);
+  if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || name.empty()) {
+    Trace::write("renderer: the GL driver could not be named from a child process; asking in this one");
+    return std::nullopt;
+  }
+  return name;
+}
+
+// The accelerated renderer, unless it would rasterise on the processor. The GL driver is named first
+// from a child process; when that fails the renderer is made here and dropped if it is one of those.
+render::RendererPtr acceleratedRenderer(SDL_Window* window) {
+  if (std::optional<std::string> probed = probeGlRendererName(); probed && rasterisesOnCpu(*probed)) {
+    Trace::write("the GL driver '" + *probed + "' rasterises on the processor; drawing in software");
+    return nullptr;
+  }
   render::RendererPtr renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!renderer) {
     Trace::write(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
@@ -97,6 +199,11 @@ render::RendererPtr openRenderer(SDL_Window* window) {
     Trace::write("the GL driver '" + glName + "' rasterises on the processor; drawing in software");
     renderer.reset();
   }
+  return renderer;
+}
+
+render::RendererPtr openRenderer(SDL_Window* window) {
+  render::RendererPtr renderer = acceleratedRenderer(window);
   if (!renderer) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
   if (!renderer) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
   SDL_RendererInfo info;

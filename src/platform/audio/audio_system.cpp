@@ -156,6 +156,7 @@ void AudioSystem::feed(Voice& voice, GeneratedSound& generator) {
 
 void AudioSystem::advanceNullDevice() {
   tickMix_.resize(2 * FRAMES_PER_TICK);
+  mixer_->awaitStreams(FRAMES_PER_TICK);
   mixer_->mix(tickMix_.data(), FRAMES_PER_TICK);
   if (recorder_) recorder_->write(tickMix_.data(), FRAMES_PER_TICK);
 }

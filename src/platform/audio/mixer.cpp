@@ -54,7 +54,22 @@ void Mixer::mix(float* out, size_t frames) {
   for (size_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+void Mixer::awaitStreams(size_t frames) const {
+  Lock guard = lock();
+  for (const auto& voice : voices_)
+    if (auto* asset = dynamic_cast<const AssetSource*>(voice->source.get()); asset && voice->live && heard(*voice))
+      asset->awaitFrames(frames);
+}
+
+bool Mixer::heard(const Voice& voice) { return voice.gainLeft != 0 || voice.gainRight != 0; }
+
 void Mixer::mixVoice(Voice& voice, float* out, size_t frames) {
+  // A decoded sound at nought volume adds nothing: it only goes on, and its music is not decoded.
+  if (auto* asset = dynamic_cast<AssetSource*>(voice.source.get()); asset && !heard(voice)) {
+    asset->skip(frames);
+    voice.peakLeft = voice.peakRight = 0;
+    return;
+  }
   size_t got = voice.source->read(scratch_.data(), frames);
   float peakLeft = 0;
   float peakRight = 0;

@@ -27,6 +27,9 @@ class Mixer {
 
   // Overwrites `frames` frames of `out` with the mix, each sample clamped to -1..1.
   void mix(float* out, size_t frames);
+  // Waits until the live voices of streamed sounds that are heard have their next `frames` frames
+  // decoded.
+  void awaitStreams(size_t frames) const;
 
   // The voices whose end is due, in order of starting; they stay in the mixer until removed.
   std::vector<std::shared_ptr<Voice>> takeEndsDue();
@@ -35,6 +38,7 @@ class Mixer {
 
  private:
   void mixVoice(Voice& voice, float* out, size_t frames);
+  static bool heard(const Voice& voice);
   void removeLocked(const std::shared_ptr<Voice>& voice);
 
   mutable std::mutex mutex_;

@@ -5,10 +5,15 @@
 
 namespace platform {
 
-// The decoder writes into the samples it was sized for. Background data is always made as a mutable
-// object (streamOggVorbis), so the cast is sound; its readers see it const.
-void PcmData::startDecoding() const {
-  if (decoder) decoder->start(const_cast<PcmData&>(*this));
+void samplesToFloats(const int16_t* samples, size_t frames, float* out) {
+  for (size_t i = 0; i < 2 * frames; ++i) out[i] = samples[i] * PcmData::SCALE;
+}
+
+size_t PcmData::copy(float* out, size_t start, size_t wanted) const {
+  if (stream) return stream->copy(out, start, wanted);
+  const size_t count = start < frames() ? std::min(wanted, frames() - start) : 0;
+  samplesToFloats(samples.data() + 2 * start, count, out);
+  return count;
 }
 
 PcmData PcmData::fromFloats(const std::vector<float>& interleaved) {

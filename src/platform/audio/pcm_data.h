@@ -1,8 +1,8 @@
 #pragma once
-// Decoded sound: 44.1 kHz interleaved stereo, left first, kept at 16 bits to halve the memory that
-// minutes of music take. Data decoded at once never changes, so the mixer thread reads it without a
-// lock. Music is decoded in the background instead, into samples sized in full beforehand: frames
-// below framesReady() are final, and readers read no further.
+// Decoded sound: 44.1 kHz interleaved stereo, left first, kept at 16 bits. A sound decoded at once
+// holds all its samples, which never change, so the mixer thread reads them without a lock. Music is
+// streamed instead: a FrameStream decodes it on a thread of its own a little ahead of where each
+// playback reads, and lets go of what they have all passed, so a loop of minutes holds a few seconds.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,18 +12,31 @@
 
 namespace platform {
 
-struct PcmData;
-
-// Fills a PcmData's samples on a thread of its own, once asked to.
-class BackgroundDecoder {
+// The frames of a streamed sound, decoded around the places its readers read.
+class FrameStream {
  public:
-  virtual ~BackgroundDecoder() = default;
-  // Starts decoding into `target` unless it has started; returns at once.
-  virtual void start(PcmData& target) = 0;
-  virtual size_t framesReady() const = 0;
-  // Waits until `frames` frames are ready or decoding has stopped.
-  virtual void waitForFrames(size_t frames) const = 0;
-  // Why decoding stopped before the end; empty while it goes on or when it reached the end.
+  // Where one playback or extraction reads: the frames from `next` on are kept decoded, and, when
+  // `next` nears the end, those from `restart` on (the next pass of a loop; the end for none). A
+  // playback that cannot be heard (its volume at nought) needs none decoded while it stays so.
+  class Reader {
+   public:
+    virtual ~Reader() = default;
+    virtual void moveTo(size_t next, size_t restart, bool heard = true) = 0;
+  };
+
+  virtual ~FrameStream() = default;
+  virtual size_t frames() const = 0;
+  // Decoding starts with the first reader; the frames stay decoded while a reader needs them.
+  virtual std::unique_ptr<Reader> reader(size_t next, size_t restart) = 0;
+  // Writes stereo floats of up to `frames` frames from `start` on, as far as they are decoded now;
+  // returns how many it wrote.
+  virtual size_t copy(float* out, size_t start, size_t frames) const = 0;
+  // Waits until the frames from `start` on, up to `frames` of them, are decoded, or decoding has
+  // stopped.
+  virtual void waitFor(size_t start, size_t frames) const = 0;
+  // The frames decoded and held now.
+  virtual size_t framesHeld() const = 0;
+  // Why decoding met a fault (the frames it could not give are silent); empty when it met none.
   virtual std::string error() const = 0;
 };
 
@@ -31,20 +44,21 @@ struct PcmData {
   static constexpr int SAMPLE_RATE = 44100;
   static constexpr float SCALE = 1.0f / 32768.0f;
 
-  std::vector<int16_t> samples;
-  // Set for data decoded in the background; it lives as long as the data.
-  std::unique_ptr<BackgroundDecoder> decoder;
+  std::vector<int16_t> samples;  // a sound decoded at once
+  std::unique_ptr<FrameStream> stream;  // a streamed sound
 
-  size_t frames() const { return samples.size() / 2; }
-  size_t framesReady() const { return decoder ? decoder->framesReady() : frames(); }
-  float left(size_t frame) const { return samples[2 * frame] * SCALE; }
-  float right(size_t frame) const { return samples[2 * frame + 1] * SCALE; }
-  // For background data: decoding starts with the first playback or extraction.
-  void startDecoding() const;
+  size_t frames() const { return stream ? stream->frames() : samples.size() / 2; }
+  // The frames decoded and held now: all of them for a sound decoded at once.
+  size_t framesHeld() const { return stream ? stream->framesHeld() : frames(); }
+  // Writes stereo floats of up to `frames` frames from `start` on, as far as they are decoded now.
+  size_t copy(float* out, size_t start, size_t frames) const;
 
   // Stereo floats in -1..1, rounded to the nearest 16-bit step and clamped.
   static PcmData fromFloats(const std::vector<float>& interleaved);
 };
+
+// 16-bit interleaved stereo samples as floats in -1..1.
+void samplesToFloats(const int16_t* samples, size_t frames, float* out);
 
 inline double framesToMilliseconds(double frames) { return frames * 1000.0 / PcmData::SAMPLE_RATE; }
 inline double millisecondsToFrames(double ms) { return ms * PcmData::SAMPLE_RATE / 1000.0; }

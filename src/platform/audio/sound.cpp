@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <memory>
 
 #include "platform/audio/audio_system.h"
 #include "platform/audio/pcm_data.h"
@@ -45,8 +46,8 @@ std::shared_ptr<Sound> Sound::stream(const std::string& path) {
 }
 
 void Sound::reportDecodingFault() const {
-  if (faultReported_ || !pcm_ || !pcm_->decoder) return;
-  if (std::string fault = pcm_->decoder->error(); !fault.empty()) {
+  if (faultReported_ || !pcm_ || !pcm_->stream) return;
+  if (std::string fault = pcm_->stream->error(); !fault.empty()) {
     Trace::write("sound decoded in part: " + fault);
     faultReported_ = true;
   }
@@ -54,7 +55,6 @@ void Sound::reportDecodingFault() const {
 
 std::shared_ptr<SoundChannel> Sound::play(double startMs, int repeats) const {
   if (!pcm_) return nullptr;
-  pcm_->startDecoding();
   reportDecodingFault();
   auto startFrame = static_cast<size_t>(std::llround(millisecondsToFrames(std::max(startMs, 0.0))));
   return AudioSystem::instance().startSound(pcm_, startFrame, repeats);
@@ -62,26 +62,31 @@ std::shared_ptr<SoundChannel> Sound::play(double startMs, int repeats) const {
 
 size_t Sound::extract(std::vector<float>& target, size_t frames, size_t startFrame) const {
   if (!pcm_ || startFrame >= pcm_->frames()) return 0;
-  size_t count = std::min(frames, pcm_->frames() - startFrame);
-  if (pcm_->decoder) {
-    // Extraction reads ahead of decoding only at the very start; it waits for those few blocks.
-    pcm_->startDecoding();
-    pcm_->decoder->waitForFrames(startFrame + count);
-    count = std::min(count, pcm_->framesReady() - std::min(startFrame, pcm_->framesReady()));
+  const size_t count = std::min(frames, pcm_->frames() - startFrame);
+  const size_t at = target.size();
+  target.resize(at + 2 * count);
+  size_t copied = 0;
+  if (!pcm_->stream) {
+    copied = pcm_->copy(target.data() + at, startFrame, count);
+  } else {
+    // A streamed sound is decoded where the extraction reads, a stretch at a time.
+    std::unique_ptr<FrameStream::Reader> reader = pcm_->stream->reader(startFrame, pcm_->frames());
+    while (copied < count) {
+      reader->moveTo(startFrame + copied, pcm_->frames());
+      pcm_->stream->waitFor(startFrame + copied, 1);
+      const size_t run = pcm_->copy(target.data() + at + 2 * copied, startFrame + copied, count - copied);
+      if (run == 0) break;  // decoding stopped
+      copied += run;
+    }
     reportDecodingFault();
   }
-  size_t at = target.size();
-  target.resize(at + 2 * count);
-  for (size_t i = 0; i < count; ++i) {
-    target[at + 2 * i] = pcm_->left(startFrame + i);
-    target[at + 2 * i + 1] = pcm_->right(startFrame + i);
-  }
-  return count;
+  target.resize(at + 2 * copied);
+  return copied;
 }
 
 size_t Sound::frames() const { return pcm_ ? pcm_->frames() : 0; }
 
-size_t Sound::framesDecoded() const { return pcm_ ? pcm_->framesReady() : 0; }
+size_t Sound::framesDecoded() const { return pcm_ ? pcm_->framesHeld() : 0; }
 
 double Sound::length() const { return framesToMilliseconds(static_cast<double>(frames())); }
 

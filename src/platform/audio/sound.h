@@ -1,7 +1,7 @@
 #pragma once
-// A sound asset, decoded once (at load, or in the background for music) to 44.1 kHz stereo. Starting
-// it gives a channel; its decoded frames can be extracted as stereo 32-bit floats, left first (8
-// bytes a frame).
+// A sound asset at 44.1 kHz stereo: decoded once at load (effects), or streamed (music: decoded in
+// the background just ahead of where it plays). Starting it gives a channel; its frames can be
+// extracted as stereo 32-bit floats, left first (8 bytes a frame).
 
 #include <cstddef>
 #include <memory>
@@ -19,8 +19,9 @@ class Sound {
  public:
   // None when the file cannot be read or decoded; the trace says why.
   static std::shared_ptr<Sound> load(const std::string& path);
-  // Reads the file's header now and decodes it in the background from its first playback on: for
-  // music, whose minutes would hold up the frame that loads them. None when the header is bad.
+  // Reads the file's header now and streams it from its first playback on: for music, whose minutes
+  // would hold up the frame that loads them and take tens of megabytes decoded. None when the header
+  // is bad.
   static std::shared_ptr<Sound> stream(const std::string& path);
   // Decodes the files side by side; an entry is none where its file failed.
   static std::vector<std::shared_ptr<Sound>> loadAll(const std::vector<std::string>& paths);
@@ -36,7 +37,8 @@ class Sound {
   size_t extract(std::vector<float>& target, size_t frames, size_t startFrame) const;
 
   size_t frames() const;
-  // Frames decoded so far: all of them for a sound decoded at load.
+  // Frames decoded and held now: all of them for a sound decoded at load; for a streamed one, those
+  // around where it plays.
   size_t framesDecoded() const;
   double length() const;  // milliseconds
   // Releases the decoded frames; playbacks already going play on.

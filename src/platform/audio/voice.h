@@ -44,9 +44,17 @@ class AssetSource : public VoiceSource {
   // Where a continuation started and where it has got to, once the last pass has ended.
   std::optional<size_t> continuationStart() const { return finished_ ? continuation_ : std::nullopt; }
   size_t cursor() const { return cursor_; }
+  // Waits until the next `frames` frames of a streamed sound are decoded (on the null device, whose
+  // mix the game thread makes: its ticks then hear what a sound card would).
+  void awaitFrames(size_t frames) const;
+  // Goes on by `frames` frames as read() would, without reading them: for a playback at nought
+  // volume, whose streamed frames then need not be decoded.
+  void skip(size_t frames);
 
  private:
   void settle();
+  // Where the playback goes on after the end: the next pass or the continuation; the end for none.
+  size_t restartFrame() const;
 
   std::shared_ptr<const PcmData> pcm_;
   size_t startFrame_;
@@ -55,6 +63,7 @@ class AssetSource : public VoiceSource {
   std::optional<size_t> continuation_;
   bool finished_ = false;
   bool exhausted_ = false;  // nothing more to read
+  std::unique_ptr<FrameStream::Reader> reader_;  // for a streamed sound; goes before its stream
 };
 
 // Frames that a generated sound wrote ahead, read from its ring.

@@ -16,9 +16,9 @@ struct DecodedSound {
 
 // The whole file, decoded before it returns.
 DecodedSound decodeOggVorbis(const std::string& path);
-// Reads only the file's header before it returns; the frames are decoded in the background once the
-// data is first played (PcmData::startDecoding), straight into 16-bit samples. A file whose length
-// is not known up front or that needs resampling is decoded at once instead.
+// Reads only the file's header before it returns; the frames are then streamed (PcmData::stream):
+// decoded in the background, from the first reader on, just ahead of where the readers read. A file
+// whose length is not known up front or that needs resampling is decoded at once instead.
 DecodedSound streamOggVorbis(const std::string& path);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/library/symbol_library.h"
 
+#include <malloc.h>
+
 #include "platform/context.h"
 
 #include "platform/library/library_loader.h"
@@ -34,6 +36,9 @@ DisplayObjectPtr ClassRegistry::make(const std::string& className) const {
 
 void SymbolLibrary::loadFile(const std::string& path, const LoadProgress& progress) {
   commit(LibraryLoader(sources_, symbols_).loadFile(path, progress));
+  // The parsed and expanded files, ten times their size in small blocks, are gone: give their
+  // memory back rather than keep it for pictures that may never come.
+  malloc_trim(0);
 }
 
 void SymbolLibrary::loadText(const std::string& text, const std::string& sourceName) {

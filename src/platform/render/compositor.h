@@ -47,7 +47,7 @@ namespace platform {
 
 class Compositor {
  public:
-  static constexpr size_t DEFAULT_CACHE_BYTES = size_t(64) << 20;
+  static constexpr size_t DEFAULT_CACHE_BYTES = size_t(16) << 20;  // eight 800 x 600 stages: what a screen draws
   // An upright graphic whose raster would be this many times wider or taller than the visible
   // area is rasterised only around that area (a zoom from afar: most of it lies off screen).
   static constexpr double CUT_BEYOND_SCREENS = 1.5;

@@ -41,7 +41,7 @@ struct RasterKey {
 
 class RasterCache {
  public:
-  explicit RasterCache(size_t byteCap) : byteCap_(byteCap) {}
+  explicit RasterCache(size_t byteCap);
   RasterPtr find(const RasterKey& key) const;
   // Adds the raster, then evicts the least recently used others while over the cap. Evicted
   // rasters stay alive as long as something still draws them.

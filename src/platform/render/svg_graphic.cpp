@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <list>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
+#include "platform/context.h"
 #include "platform/render/content_key.h"
 #include "platform/render/graphics.h"
 #include "platform/render/handles.h"
@@ -164,8 +166,37 @@ class HitMask {
   std::vector<unsigned char> coverage_;
 };
 
-// The document is parsed by librsvg only when it is first drawn or hit: a library of thousands of
-// shapes holds their text until then, and loads as fast as it reads its files.
+// The documents librsvg has parsed, by content, the most recently drawn kept: a shape needs its
+// parse only while it is rasterised, and a library of thousands of shapes must not keep them all.
+class ParsedDocuments {
+ public:
+  static constexpr size_t MOST_KEPT = 48;
+
+  // The parse of the content, made with `parse` when it is not kept; valid until the next call.
+  template <class Parse>
+  RsvgHandle* find(const std::string& key, const Parse& parse) {
+    auto kept =
+        std::find_if(documents_.begin(), documents_.end(), [&](const auto& entry) { return entry.first == key; });
+    if (kept != documents_.end()) {
+      documents_.splice(documents_.begin(), documents_, kept);
+    } else {
+      render::GObjectPtr<RsvgHandle> parsed = parse();
+      if (!parsed) return nullptr;
+      documents_.emplace_front(key, std::move(parsed));
+      if (documents_.size() > MOST_KEPT) documents_.pop_back();
+    }
+    return documents_.front().second.get();
+  }
+  size_t size() const { return documents_.size(); }
+
+ private:
+  friend class platform::Context;
+  ParsedDocuments() = default;
+  std::list<std::pair<std::string, render::GObjectPtr<RsvgHandle>>> documents_;  // the most recent first
+};
+
+// The document is parsed by librsvg only while it is drawn or first hit: a library of thousands of
+// shapes holds their text, and loads as fast as it reads its files.
 class SvgGraphic : public Graphic {
  public:
   SvgGraphic(const std::string& document, const std::string& sourceName)
@@ -198,23 +229,23 @@ class SvgGraphic : public Graphic {
 
  private:
   // The box from the attributes where they say it plainly; else librsvg's, which parses now.
-  Rect boxOf(const std::string& document, const std::string& sourceName) {
+  static Rect boxOf(const std::string& document, const std::string& sourceName) {
     if (std::optional<Rect> plain = boxFromAttributes(document, sourceName)) return *plain;
-    handle_ = parseSvg(document, sourceName);
-    return documentBox(handle_.get(), sourceName);
+    return documentBox(parseSvg(document, sourceName).get(), sourceName);
   }
 
-  // The parsed document, made on first use; none (traced once) if librsvg refuses it.
+  // The parsed document, kept among the recently drawn; none (traced once) if librsvg refuses it.
   RsvgHandle* handle() const {
-    if (!handle_ && !refused_) {
+    if (refused_) return nullptr;
+    return Context::current().service<ParsedDocuments>().find(key_, [this] {
       try {
-        handle_ = parseSvg(document_, sourceName_);
+        return parseSvg(document_, sourceName_);
       } catch (const std::runtime_error& error) {
         refused_ = true;
         Trace::write(std::string("svg: ") + error.what());
+        return render::GObjectPtr<RsvgHandle>();
       }
-    }
-    return handle_.get();
+    });
   }
 
   void render(cairo_t* cr) const {
@@ -273,7 +304,6 @@ class SvgGraphic : public Graphic {
 
   std::string document_;
   std::string sourceName_;
-  mutable render::GObjectPtr<RsvgHandle> handle_;
   mutable bool refused_ = false;
   Rect box_;
   bool drawsThroughLayers_;
@@ -282,6 +312,11 @@ class SvgGraphic : public Graphic {
 };
 
 }  // namespace
+
+size_t parsedSvgDocuments() {
+  auto* documents = Context::current().find<ParsedDocuments>();
+  return documents ? documents->size() : 0;
+}
 
 GraphicPtr makeSvgGraphic(const std::string& svgDocument, const std::string& sourceName) {
   return std::make_shared<SvgGraphic>(svgDocument, sourceName);

@@ -163,6 +163,30 @@ TEST(SvgGraphicTest, PaintsWhereItsBoundsSay) {
   EXPECT_EQ(makeSvgGraphic(CIRCLE, "again")->cacheKey(), circle->cacheKey());
 }
 
+// Shapes by the hundred keep only the parses of the most recently drawn; one drawn again after its
+// parse went is parsed again and looks the same.
+TEST(SvgGraphicTest, OnlyTheRecentlyDrawnDocumentsStayParsed) {
+  auto pictureOf = [](const GraphicPtr& graphic) {
+    BitmapData picture(40, 40);
+    drawToBitmap(*std::make_shared<Shape>(graphic), picture);
+    return picture;
+  };
+  std::vector<GraphicPtr> shapes;
+  for (int i = 0; i < 300; ++i)
+    shapes.push_back(makeSvgGraphic("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 40 40'><rect width='" +
+                                        std::to_string(1 + i % 40) + "' height='40' fill='#" +
+                                        std::to_string(100000 + i) + "'/></svg>",
+                                    "shape " + std::to_string(i)));
+  EXPECT_EQ(parsedSvgDocuments(), 0u) << "made, not yet drawn";
+  const BitmapData first = pictureOf(shapes.front());
+  for (const GraphicPtr& shape : shapes) pictureOf(shape);
+  EXPECT_GT(parsedSvgDocuments(), 0u);
+  EXPECT_LE(parsedSvgDocuments(), 64u);
+  const BitmapData again = pictureOf(shapes.front());
+  EXPECT_EQ(std::vector<uint32_t>(again.data(), again.data() + 40 * 40),
+            std::vector<uint32_t>(first.data(), first.data() + 40 * 40));
+}
+
 // Opacity on an element or a group is drawn by librsvg through an intermediate surface, which
 // it once lost under turned and mirrored transforms. Turned any way, the art must look like its
 // upright picture turned into place.
