@@ -49,12 +49,17 @@ void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The headless memory bound of every screen.
 constexpr double BOUND_MB = 120;
+// The busiest tick a screen may have (logic and composition, one core), and the longest a frame
+// may take at all: a screen's arrival hidden behind its transition must stay under that.
+constexpr double TICK_BOUND_MS = 8;
+constexpr double GAP_BOUND_MS = 100;
 
 // What the ticks of each screen cost: those right after it came (built and drawn for the first
 // time, behind the transition) and the busiest of the others; and the most memory it held.
 struct ScreenCost {
   double first = 0;
   double busiest = 0;
+  int ticksOverBound = 0;  // after its arrival, ticks over TICK_BOUND_MS
   long mostResidentKilobytes = 0;
   size_t mostCacheBytes = 0;  // the compositor's raster cache
 };
@@ -79,8 +84,10 @@ class MeasuringTicker {
     if (!costs_.count(label)) order_.push_back(label);
     ScreenCost& cost = costs_[label];
     sinceChange_ = label == previous_ ? sinceChange_ + 1 : 0;
-    double& slot = sinceChange_ < ARRIVAL_TICKS ? cost.first : cost.busiest;
+    const bool arriving = sinceChange_ < ARRIVAL_TICKS;
+    double& slot = arriving ? cost.first : cost.busiest;
     slot = std::max(slot, ms);
+    if (!arriving && ms > TICK_BOUND_MS) ++cost.ticksOverBound;
     const long peak = statusKilobytes("VmHWM");
     resetPeak();
     cost.mostResidentKilobytes = std::max(cost.mostResidentKilobytes, peak);
@@ -93,15 +100,20 @@ class MeasuringTicker {
   long peakKilobytes() const { return peakKilobytes_; }
 
   void print() const {
+    if (canvas_)
+      std::printf("\nbounds: %.0f MB; arrival %.0f ms (a frame gap); busiest tick after it %.0f ms\n", BOUND_MB,
+                  GAP_BOUND_MS, TICK_BOUND_MS);
     std::printf("\nscreen          peak RSS MB  bound MB%s\n",
-                canvas_ ? "  arrival ms  busiest tick after ms  raster cache MB" : "");
+                canvas_ ? "  arrival ms  busiest tick after ms  ticks over  raster cache MB" : "");
     for (const std::string& label : order_) {
       const ScreenCost& cost = costs_.at(label);
       std::printf("%-15s %11.1f %9.0f", label.c_str(), megabytes(cost.mostResidentKilobytes), BOUND_MB);
       if (canvas_)
-        std::printf(" %11.2f %22.2f %16.1f", cost.first, cost.busiest,
+        std::printf(" %11.2f %22.2f %11d %16.1f", cost.first, cost.busiest, cost.ticksOverBound,
                     static_cast<double>(cost.mostCacheBytes) / (1 << 20));
-      std::printf("%s\n", megabytes(cost.mostResidentKilobytes) > BOUND_MB ? "  over the bound" : "");
+      const bool over = megabytes(cost.mostResidentKilobytes) > BOUND_MB ||
+                        (canvas_ && (cost.first > GAP_BOUND_MS || cost.busiest > TICK_BOUND_MS));
+      std::printf("%s\n", over ? "  over a bound" : "");
     }
   }
 
