@@ -70,41 +70,68 @@ inline uint32_t mixed(uint32_t first, uint32_t second, uint32_t weight) {
   return redBlue | alphaGreen;
 }
 
-// `mixed` over a lane of pixels, channel by channel in 16 bits: the compiler vectorises it.
+// `mixed` over a lane of pixels, each mixed by its own weight (given once per channel), channel
+// by channel in 16 bits: the compiler vectorises it.
 inline void mixedLane(uint32_t* __restrict out, const uint32_t* __restrict first, const uint32_t* __restrict second,
-                      uint32_t weight) {
+                      const uint16_t* __restrict weights) {
   uint8_t mixedBytes[LANES * 4], firstBytes[LANES * 4], secondBytes[LANES * 4];
   std::memcpy(firstBytes, first, sizeof firstBytes);
   std::memcpy(secondBytes, second, sizeof secondBytes);
-  const uint16_t keep = uint16_t(256 - weight), take = uint16_t(weight);
   for (int k = 0; k < LANES * 4; ++k)
-    mixedBytes[k] = uint8_t((uint16_t(firstBytes[k] * keep) + uint16_t(secondBytes[k] * take)) >> 8);
+    mixedBytes[k] =
+        uint8_t((uint16_t(firstBytes[k] * (256 - weights[k])) + uint16_t(secondBytes[k] * weights[k])) >> 8);
   std::memcpy(out, mixedBytes, sizeof mixedBytes);
 }
+
+// A run of target pixels [from, to) along a row.
+struct PixelRun {
+  int from, to;
+  bool isEmpty() const { return from >= to; }
+  PixelRun cut(const PixelRun& other) const { return {std::max(from, other.from), std::min(to, other.to)}; }
+};
 
 // A raster's texels sampled bilinearly along runs of pixels; transparent beyond its edges.
 // Positions are in fixed point, half a texel up and left, so that texel centres fall on whole
 // positions.
 class BilinearSampler {
  public:
-  explicit BilinearSampler(const PixelSpans& source)
-      : source_(source), width_(source.width()), height_(source.height()), between_(size_t(width_) + 2),
-        transparent_(size_t(width_)) {}
+  // `columns`: the pixels along a row that may be sampled. Upright, every row samples one texel
+  // row at the same texel columns (from `startU` at the first column, by `stepU`): each column's
+  // texel and weight are found once, here, and `sample` walks only down.
+  BilinearSampler(const PixelSpans& source, PixelRun columns, int64_t startU, int64_t stepU, bool upright)
+      : source_(source), width_(source.width()), height_(source.height()), columns_(columns),
+        between_(size_t(width_) + 2), transparent_(size_t(width_)) {
+    if (!upright) return;
+    const size_t count = size_t(columns.to - columns.from);
+    texelAt_.resize(count);
+    weightAt_.resize(count * 4);
+    int64_t u = startU;
+    for (size_t i = 0; i < count; ++i, u += stepU) {
+      texelAt_[i] = texelOf(u);
+      std::fill_n(weightAt_.begin() + std::ptrdiff_t(4 * i), 4, uint16_t(weightOf(u)));
+    }
+  }
 
-  // `count` samples into `out`, from (u, v) on by (stepU, stepV) a pixel.
-  void sample(uint32_t* out, int count, int64_t u, int64_t v, int64_t stepU, int64_t stepV) {
-    if (stepV != 0) {
+  // The pixels of `run` (within the columns) into `out`, from (u, v) on by (stepU, stepV) a pixel
+  // (upright: the row at `v`).
+  void sample(uint32_t* out, PixelRun run, int64_t u, int64_t v, int64_t stepU, int64_t stepV) {
+    const int count = run.to - run.from;
+    if (texelAt_.empty()) {
       for (int i = 0; i < count; ++i, u += stepU, v += stepV) out[i] = at(u, v);
       return;
     }
     // Along one texel row: the two rows round it are mixed once, then each pixel mixes across.
-    const int64_t last = u + stepU * (count - 1);
-    const uint32_t* line = rowBetween(v, texelOf(std::min(u, last)), texelOf(std::max(u, last)) + 1);
-    for (int i = 0; i < count; ++i, u += stepU) {
-      const int x = texelOf(u);
-      const uint32_t left = line[x], right = line[x + 1];
-      out[i] = left == right ? left : mixed(left, right, weightOf(u));
+    const int* texels = texelAt_.data() + (run.from - columns_.from);
+    const uint16_t* weights = weightAt_.data() + 4 * (run.from - columns_.from);
+    const auto [first, last] = std::minmax(texels[0], texels[count - 1]);
+    const uint32_t* line = rowBetween(v, first, last + 1);
+    int i = 0;
+    for (; i + LANES <= count; i += LANES) {
+      uint32_t left[LANES], right[LANES];
+      for (int k = 0; k < LANES; ++k) left[k] = line[texels[i + k]], right[k] = line[texels[i + k] + 1];
+      mixedLane(out + i, left, right, weights + 4 * i);
     }
+    for (; i < count; ++i) out[i] = mixed(line[texels[i]], line[texels[i] + 1], weights[4 * i]);
   }
 
  private:
@@ -123,7 +150,8 @@ class BilinearSampler {
       const uint32_t* lower = upper + width_;
       return mixed(mixed(upper[0], upper[1], across), mixed(lower[0], lower[1], across), down);
     }
-    return mixed(mixed(texel(x, y), texel(x + 1, y), across), mixed(texel(x, y + 1), texel(x + 1, y + 1), across), down);
+    return mixed(mixed(texel(x, y), texel(x + 1, y), across), mixed(texel(x, y + 1), texel(x + 1, y + 1), across),
+                 down);
   }
 
   uint32_t texel(int x, int y) const {
@@ -148,22 +176,20 @@ class BilinearSampler {
       std::memcpy(line + x, upper + x, size_t(std::max(end - x, 0)) * 4);
       return line;
     }
-    for (; x + LANES <= end; x += LANES) mixedLane(line + x, upper + x, lower + x, down);
+    uint16_t weights[LANES * 4];
+    std::fill_n(weights, LANES * 4, uint16_t(down));
+    for (; x + LANES <= end; x += LANES) mixedLane(line + x, upper + x, lower + x, weights);
     for (; x < end; ++x) line[x] = mixed(upper[x], lower[x], down);
     return line;
   }
 
   const PixelSpans& source_;
   int width_, height_;
+  PixelRun columns_;
   std::vector<uint32_t> between_;      // a mixed row, with a transparent texel at either end
   std::vector<uint32_t> transparent_;  // a row above or below the texture
-};
-
-// A run of target pixels [from, to) along a row.
-struct PixelRun {
-  int from, to;
-  bool isEmpty() const { return from >= to; }
-  PixelRun cut(const PixelRun& other) const { return {std::max(from, other.from), std::min(to, other.to)}; }
+  std::vector<int> texelAt_;           // upright: each column's texel left of its centre
+  std::vector<uint16_t> weightAt_;     // and its weight, once per channel
 };
 
 // The pixels of `limit` whose centres x + 0.5 map to `low` <= start + (x + 0.5) * step < `high`.
@@ -261,10 +287,12 @@ void SurfaceBlitter::drawMapped(const PixelSpans& source, const Matrix& toTarget
   const PixelAccess pixels(*this);
   if (!pixels.row(0)) return;
   const Matrix toTexels = toTarget.inverted();
-  BilinearSampler sampler(source);
-  std::vector<uint32_t> samples(size_t(columns.to - columns.from));
-  const bool upright = toTexels.b == 0;  // each row samples along one texel row
+  // Upright, every row samples along one texel row, from the same texel columns.
+  const bool upright = toTexels.b == 0 && toTexels.c == 0;
   const int64_t stepU = fixed(toTexels.a), stepV = fixed(toTexels.b);
+  BilinearSampler sampler(source, columns, fixed(toTexels.tx + (columns.from + 0.5) * toTexels.a - 0.5), stepU,
+                          upright);
+  std::vector<uint32_t> samples(size_t(columns.to - columns.from));
   for (int y = top; y < bottom; ++y) {
     // The texel position of a pixel x's centre is start + (x + 0.5) * (a, b).
     const double startU = toTexels.c * (y + 0.5) + toTexels.tx, startV = toTexels.d * (y + 0.5) + toTexels.ty;
@@ -276,7 +304,7 @@ void SurfaceBlitter::drawMapped(const PixelSpans& source, const Matrix& toTarget
     const int64_t u = fixed(startU + (run.from + 0.5) * toTexels.a - 0.5);
     const int64_t v = fixed(startV + (run.from + 0.5) * toTexels.b - 0.5);
     const int count = run.to - run.from;
-    sampler.sample(samples.data(), count, u, v, stepU, stepV);
+    sampler.sample(samples.data(), run, u, v, stepU, stepV);
     uint32_t* row = pixels.row(y) + run.from;
     if (alpha == 255) blendRun<false>(row, samples.data(), count, 0);
     else blendRun<true>(row, samples.data(), count, alpha);
