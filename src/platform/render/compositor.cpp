@@ -501,8 +501,13 @@ void Compositor::drawQueued(const QueuedQuad& quad, SDL_Surface* direct, const S
 
 bool Compositor::drawDirect(const QueuedQuad& quad, SDL_Surface& direct, const SDL_Rect& viewport,
                             const std::optional<SDL_Rect>& clip) {
+  const Raster& raster = *quad.raster;
+  if (!raster.texels) return false;
   std::optional<SDL_Point> at = quads_.plainCopyAt(quad.toScreen);
-  if (!at || !quad.raster->texels) return false;
+  // Stretched or turned art is resampled here as smoothly as the renderer would; art kept crisp
+  // (sampled nearest) and skewed art stay with the renderer.
+  std::optional<Matrix> mapped = at || !raster.smooth ? std::nullopt : quads_.unskewedCopy(quad.toScreen);
+  if (!at && !mapped) return false;
   SDL_Rect area = viewport;
   if (clip) {
     SDL_Rect placed{clip->x + viewport.x, clip->y + viewport.y, clip->w, clip->h};
@@ -510,7 +515,10 @@ bool Compositor::drawDirect(const QueuedQuad& quad, SDL_Surface& direct, const S
   }
   // What the renderer was given before must be on the surface first.
   SDL_RenderFlush(renderer_);
-  SurfaceBlitter(direct).draw(*quad.raster->texels, {at->x + viewport.x, at->y + viewport.y}, area, quad.color.a);
+  SurfaceBlitter blitter(direct);
+  if (at) blitter.draw(*raster.texels, {at->x + viewport.x, at->y + viewport.y}, area, quad.color.a);
+  else blitter.drawMapped(*raster.texels, mapped->then({1, 0, 0, 1, double(viewport.x), double(viewport.y)}), area,
+                          quad.color.a);
   return true;
 }
 

@@ -17,8 +17,9 @@
 // the frames the curtain holds instead of in one.
 //
 // On the software renderer, quads shown pixel for pixel are copied by the compositor itself
-// straight into the target's pixels (SurfaceBlitter); their rasters keep their pixels and get a
-// texture only once a draw needs the renderer. A group whose content holds is drawn from one
+// straight into the target's pixels, and smooth quads stretched, mirrored or turned without skew
+// are resampled there (SurfaceBlitter); their rasters keep their pixels and get a texture only
+// once a draw needs the renderer. A group whose content holds is drawn from one
 // picture composed from its subtree's rasters (FlatteningPolicy), moved by translation only.
 // Only the tiles whose quads changed since the last frame are drawn again (DamageGrid).
 // ODELIA_COMPOSE=classic keeps the first way: every quad through SDL, each frame whole.
@@ -182,10 +183,11 @@ class Compositor {
   void countQuads();
   // Draws the queued quads that reach into `within` (all of them without), cut to it.
   void drawQueue(SDL_Surface* direct, const SDL_Rect& viewport, const std::optional<SDL_Rect>& within);
-  // Draws a quad cut to `clip`: a plain copy straight into `direct` when there is one, anything
-  // else through the renderer.
+  // Draws a quad cut to `clip`: straight into `direct` when there is one and the quad has no skew
+  // (see drawDirect), anything else through the renderer.
   void drawQueued(const QueuedQuad& quad, SDL_Surface* direct, const SDL_Rect& viewport,
                   const std::optional<SDL_Rect>& clip);
+  // False when the quad is left to the renderer.
   bool drawDirect(const QueuedQuad& quad, SDL_Surface& direct, const SDL_Rect& viewport,
                   const std::optional<SDL_Rect>& clip);
   // The parts of the frame that changed since the last one drawn into `direct`.

@@ -111,6 +111,12 @@ std::optional<SDL_Point> QuadDrawer::plainCopyAt(const Matrix& toScreen) const {
   return SDL_Point{int(placed.tx), int(placed.ty)};
 }
 
+std::optional<Matrix> QuadDrawer::unskewedCopy(const Matrix& toScreen) const {
+  Matrix placed = onWholePixels(toScreen);
+  if (!software_ || !copyFormOf(placed) || !std::isfinite(placed.tx + placed.ty)) return std::nullopt;
+  return placed;
+}
+
 bool QuadDrawer::copySplit(SDL_Texture* texture, const SDL_Rect& shown, const SDL_Rect& opaque,
                            const Matrix& toScreen) const {
   if (shown.w <= 0 || shown.h <= 0) return true;

@@ -34,6 +34,10 @@ class QuadDrawer {
   // Where texel (0, 0) lands when the software renderer would show the texture pixel for pixel,
   // upright and unmirrored, on whole pixels: such a draw is a plain copy anyone can do.
   std::optional<SDL_Point> plainCopyAt(const Matrix& toScreen) const;
+  // The transform the software renderer would copy a quad without skew through (stretched,
+  // mirrored or turned; placed on whole pixels when shown pixel for pixel): such a draw anyone
+  // can resample. None for skewed quads and on other renderers.
+  std::optional<Matrix> unskewedCopy(const Matrix& toScreen) const;
 
  private:
   bool drawTriangles(SDL_Texture* texture, int width, int height, const Matrix& toScreen, SDL_Color color) const;

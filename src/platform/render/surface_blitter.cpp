@@ -1,7 +1,10 @@
 #include "platform/render/surface_blitter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace platform::render {
 
@@ -54,6 +57,169 @@ void blendRun(uint32_t* __restrict target, const uint32_t* __restrict source, in
   for (; i < count; ++i) target[i] = blended<FADED>(source[i], target[i], fade);
 }
 
+// Texel positions in fixed point: 32 bits of fraction keep a row's walk exact to far below a
+// pixel, and the 64 bits hold any texture's size.
+constexpr int FRACTION_BITS = 32;
+constexpr double FIXED_ONE = double(int64_t(1) << FRACTION_BITS);
+
+// `first` mixed with `weight` / 256 of `second`; two channels at a time.
+inline uint32_t mixed(uint32_t first, uint32_t second, uint32_t weight) {
+  const uint32_t keep = 256 - weight;
+  const uint32_t redBlue = (((first & 0x00FF00FF) * keep + (second & 0x00FF00FF) * weight) >> 8) & 0x00FF00FF;
+  const uint32_t alphaGreen = (((first >> 8) & 0x00FF00FF) * keep + ((second >> 8) & 0x00FF00FF) * weight) & 0xFF00FF00;
+  return redBlue | alphaGreen;
+}
+
+// `mixed` over a lane of pixels, each mixed by its own weight (given once per channel), channel
+// by channel in 16 bits: the compiler vectorises it.
+inline void mixedLane(uint32_t* __restrict out, const uint32_t* __restrict first, const uint32_t* __restrict second,
+                      const uint16_t* __restrict weights) {
+  uint8_t mixedBytes[LANES * 4], firstBytes[LANES * 4], secondBytes[LANES * 4];
+  std::memcpy(firstBytes, first, sizeof firstBytes);
+  std::memcpy(secondBytes, second, sizeof secondBytes);
+  for (int k = 0; k < LANES * 4; ++k)
+    mixedBytes[k] =
+        uint8_t((uint16_t(firstBytes[k] * (256 - weights[k])) + uint16_t(secondBytes[k] * weights[k])) >> 8);
+  std::memcpy(out, mixedBytes, sizeof mixedBytes);
+}
+
+// A run of target pixels [from, to) along a row.
+struct PixelRun {
+  int from, to;
+  bool isEmpty() const { return from >= to; }
+  PixelRun cut(const PixelRun& other) const { return {std::max(from, other.from), std::min(to, other.to)}; }
+};
+
+// A raster's texels sampled bilinearly along runs of pixels; transparent beyond its edges.
+// Positions are in fixed point, half a texel up and left, so that texel centres fall on whole
+// positions.
+class BilinearSampler {
+ public:
+  // `columns`: the pixels along a row that may be sampled. Upright, every row samples one texel
+  // row at the same texel columns (from `startU` at the first column, by `stepU`): each column's
+  // texel and weight are found once, here, and `sample` walks only down.
+  BilinearSampler(const PixelSpans& source, PixelRun columns, int64_t startU, int64_t stepU, bool upright)
+      : source_(source), width_(source.width()), height_(source.height()), columns_(columns),
+        between_(size_t(width_) + 2), transparent_(size_t(width_)) {
+    if (!upright) return;
+    const size_t count = size_t(columns.to - columns.from);
+    texelAt_.resize(count);
+    weightAt_.resize(count * 4);
+    int64_t u = startU;
+    for (size_t i = 0; i < count; ++i, u += stepU) {
+      texelAt_[i] = texelOf(u);
+      std::fill_n(weightAt_.begin() + std::ptrdiff_t(4 * i), 4, uint16_t(weightOf(u)));
+    }
+  }
+
+  // The pixels of `run` (within the columns) into `out`, from (u, v) on by (stepU, stepV) a pixel
+  // (upright: the row at `v`).
+  void sample(uint32_t* out, PixelRun run, int64_t u, int64_t v, int64_t stepU, int64_t stepV) {
+    const int count = run.to - run.from;
+    if (texelAt_.empty()) {
+      for (int i = 0; i < count; ++i, u += stepU, v += stepV) out[i] = at(u, v);
+      return;
+    }
+    // Along one texel row: the two rows round it are mixed once, then each pixel mixes across.
+    const int* texels = texelAt_.data() + (run.from - columns_.from);
+    const uint16_t* weights = weightAt_.data() + 4 * (run.from - columns_.from);
+    const auto [first, last] = std::minmax(texels[0], texels[count - 1]);
+    const uint32_t* line = rowBetween(v, first, last + 1);
+    int i = 0;
+    for (; i + LANES <= count; i += LANES) {
+      uint32_t left[LANES], right[LANES];
+      for (int k = 0; k < LANES; ++k) left[k] = line[texels[i + k]], right[k] = line[texels[i + k] + 1];
+      mixedLane(out + i, left, right, weights + 4 * i);
+    }
+    for (; i < count; ++i) out[i] = mixed(line[texels[i]], line[texels[i] + 1], weights[4 * i]);
+  }
+
+ private:
+  // The texel left of (or above) a position, kept within a texel of the texture where the walk
+  // drifts past it.
+  int texelOf(int64_t position) const {
+    return int(std::clamp<int64_t>(position >> FRACTION_BITS, -1, width_ - 1));
+  }
+  static uint32_t weightOf(int64_t position) { return uint32_t(position >> (FRACTION_BITS - 8)) & 0xFF; }
+
+  uint32_t at(int64_t u, int64_t v) const {
+    const int x = int(u >> FRACTION_BITS), y = int(v >> FRACTION_BITS);
+    const uint32_t across = weightOf(u), down = weightOf(v);
+    if (x >= 0 && y >= 0 && x + 1 < width_ && y + 1 < height_) {
+      const uint32_t* upper = source_.row(y) + x;
+      const uint32_t* lower = upper + width_;
+      return mixed(mixed(upper[0], upper[1], across), mixed(lower[0], lower[1], across), down);
+    }
+    return mixed(mixed(texel(x, y), texel(x + 1, y), across), mixed(texel(x, y + 1), texel(x + 1, y + 1), across),
+                 down);
+  }
+
+  uint32_t texel(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width_ && y < height_ ? source_.row(y)[x] : 0;
+  }
+
+  const uint32_t* rowOrTransparent(int y) const {
+    return y >= 0 && y < height_ ? source_.row(y) : transparent_.data();
+  }
+
+  // Texels [from, to] of the row at `v` mixed with the next row down, from texel 0 on; texels -1
+  // and `width_` are transparent.
+  const uint32_t* rowBetween(int64_t v, int from, int to) {
+    const int y = int(v >> FRACTION_BITS);
+    const uint32_t down = weightOf(v);
+    const uint32_t* upper = rowOrTransparent(y);
+    const uint32_t* lower = rowOrTransparent(y + 1);
+    uint32_t* line = between_.data() + 1;
+    int x = std::max(from, 0);
+    const int end = std::min(to + 1, width_);
+    if (down == 0) {  // on a texel row's centres
+      std::memcpy(line + x, upper + x, size_t(std::max(end - x, 0)) * 4);
+      return line;
+    }
+    uint16_t weights[LANES * 4];
+    std::fill_n(weights, LANES * 4, uint16_t(down));
+    for (; x + LANES <= end; x += LANES) mixedLane(line + x, upper + x, lower + x, weights);
+    for (; x < end; ++x) line[x] = mixed(upper[x], lower[x], down);
+    return line;
+  }
+
+  const PixelSpans& source_;
+  int width_, height_;
+  PixelRun columns_;
+  std::vector<uint32_t> between_;      // a mixed row, with a transparent texel at either end
+  std::vector<uint32_t> transparent_;  // a row above or below the texture
+  std::vector<int> texelAt_;           // upright: each column's texel left of its centre
+  std::vector<uint16_t> weightAt_;     // and its weight, once per channel
+};
+
+// The pixels of `limit` whose centres x + 0.5 map to `low` <= start + (x + 0.5) * step < `high`.
+PixelRun mappedWithin(double start, double step, double low, double high, const PixelRun& limit) {
+  if (std::abs(step) < 1e-12) return start >= low && start < high ? limit : PixelRun{0, 0};
+  double first = (low - start) / step - 0.5, last = (high - start) / step - 0.5;
+  if (step < 0) std::swap(first, last);
+  auto bounded = [&](double x) { return std::clamp(x, double(limit.from) - 1, double(limit.to) + 1); };
+  first = bounded(first), last = bounded(last);
+  // Rising, x runs from `first` up to before `last`; falling, from after `first` up to `last`.
+  const PixelRun run = step > 0 ? PixelRun{int(std::ceil(first)), int(std::ceil(last))}
+                                : PixelRun{int(std::floor(first)) + 1, int(std::floor(last)) + 1};
+  return run.cut(limit);
+}
+
+// The texels along x that rows `v` (a sampled texel row, in texels) draws from hold art within.
+std::pair<double, double> artAcross(const PixelSpans& source, double v) {
+  const int upper = int(std::floor(v - 0.5));
+  int first = source.width(), end = 0;
+  for (int y : {upper, upper + 1}) {
+    if (y < 0 || y >= source.height()) continue;
+    const PixelSpans::Row& span = source.span(y);
+    if (span.first < span.end) first = std::min(first, span.first), end = std::max(end, span.end);
+  }
+  // A texel tints the centres within a texel of its own.
+  return {std::max(0.0, first - 0.5), std::min(double(source.width()), end + 0.5)};
+}
+
+int64_t fixed(double texels) { return int64_t(std::llround(texels * FIXED_ONE)); }
+
 }  // namespace
 
 bool SurfaceBlitter::canDrawOn(const SDL_Surface& target) {
@@ -69,19 +235,33 @@ SurfaceBlitter::SurfaceBlitter(SDL_Surface& target)
 SurfaceBlitter::SurfaceBlitter(BitmapData& target)
     : pixels_(target.data()), width_(target.width()), height_(target.height()), pitch_(size_t(target.width())) {}
 
+SurfaceBlitter::PixelAccess::PixelAccess(const SurfaceBlitter& blitter)
+    : pixels_(blitter.pixels_), pitch_(blitter.pitch_) {
+  SDL_Surface* surface = blitter.surface_;
+  if (!surface) return;
+  if (SDL_MUSTLOCK(surface)) {
+    if (SDL_LockSurface(surface) != 0) return;
+    locked_ = surface;
+  }
+  pixels_ = static_cast<uint32_t*>(surface->pixels);
+}
+
+SurfaceBlitter::PixelAccess::~PixelAccess() {
+  if (locked_) SDL_UnlockSurface(locked_);
+}
+
 void SurfaceBlitter::draw(const PixelSpans& source, SDL_Point at, const SDL_Rect& area, uint8_t alpha) const {
   const int left = std::max({area.x, at.x, 0}), right = std::min({area.x + area.w, at.x + source.width(), width_});
   const int top = std::max({area.y, at.y, 0}), bottom = std::min({area.y + area.h, at.y + source.height(), height_});
   if (left >= right || top >= bottom || alpha == 0) return;
-  const bool locks = surface_ && SDL_MUSTLOCK(surface_);
-  if (locks && SDL_LockSurface(surface_) != 0) return;
-  uint32_t* pixels = surface_ ? static_cast<uint32_t*>(surface_->pixels) : pixels_;
+  const PixelAccess pixels(*this);
+  if (!pixels.row(0)) return;
   for (int y = top; y < bottom; ++y) {
     const PixelSpans::Row& span = source.span(y - at.y);
     const int from = std::max(span.first, left - at.x), to = std::min(span.end, right - at.x);
     if (from >= to) continue;
     const uint32_t* texels = source.row(y - at.y);
-    uint32_t* row = pixels + size_t(y) * pitch_;
+    uint32_t* row = pixels.row(y);
     if (alpha != 255) {
       blendRun<true>(row + at.x + from, texels + from, to - from, alpha);
       continue;
@@ -91,7 +271,44 @@ void SurfaceBlitter::draw(const PixelSpans& source, SDL_Point at, const SDL_Rect
     std::memcpy(row + at.x + opaqueFrom, texels + opaqueFrom, size_t(opaqueTo - opaqueFrom) * 4);
     blendRun<false>(row + at.x + opaqueTo, texels + opaqueTo, to - opaqueTo, 0);
   }
-  if (locks) SDL_UnlockSurface(surface_);
+}
+
+void SurfaceBlitter::drawMapped(const PixelSpans& source, const Matrix& toTarget, const SDL_Rect& area,
+                                uint8_t alpha) const {
+  const double det = toTarget.determinant();
+  if (alpha == 0 || det == 0 || !std::isfinite(det) || source.width() == 0 || source.height() == 0) return;
+  const Rect bounds = toTarget.mapRect({0, 0, double(source.width()), double(source.height())});
+  auto within = [](double edge, int low, int high) { return int(std::clamp(edge, double(low), double(high))); };
+  const PixelRun columns{within(std::floor(bounds.left()), std::max(area.x, 0), std::min(area.x + area.w, width_)),
+                         within(std::ceil(bounds.right()), std::max(area.x, 0), std::min(area.x + area.w, width_))};
+  const int top = within(std::floor(bounds.top()), std::max(area.y, 0), std::min(area.y + area.h, height_));
+  const int bottom = within(std::ceil(bounds.bottom()), std::max(area.y, 0), std::min(area.y + area.h, height_));
+  if (columns.isEmpty() || top >= bottom) return;
+  const PixelAccess pixels(*this);
+  if (!pixels.row(0)) return;
+  const Matrix toTexels = toTarget.inverted();
+  // Upright, every row samples along one texel row, from the same texel columns.
+  const bool upright = toTexels.b == 0 && toTexels.c == 0;
+  const int64_t stepU = fixed(toTexels.a), stepV = fixed(toTexels.b);
+  BilinearSampler sampler(source, columns, fixed(toTexels.tx + (columns.from + 0.5) * toTexels.a - 0.5), stepU,
+                          upright);
+  std::vector<uint32_t> samples(size_t(columns.to - columns.from));
+  for (int y = top; y < bottom; ++y) {
+    // The texel position of a pixel x's centre is start + (x + 0.5) * (a, b).
+    const double startU = toTexels.c * (y + 0.5) + toTexels.tx, startV = toTexels.d * (y + 0.5) + toTexels.ty;
+    const auto [artLeft, artRight] = upright ? artAcross(source, startV) : std::pair{0.0, double(source.width())};
+    const PixelRun run = mappedWithin(startU, toTexels.a, artLeft, artRight, columns)
+                             .cut(mappedWithin(startV, toTexels.b, 0, source.height(), columns));
+    if (run.isEmpty()) continue;
+    // Sampled half a texel up and left, so that texel centres fall on whole positions.
+    const int64_t u = fixed(startU + (run.from + 0.5) * toTexels.a - 0.5);
+    const int64_t v = fixed(startV + (run.from + 0.5) * toTexels.b - 0.5);
+    const int count = run.to - run.from;
+    sampler.sample(samples.data(), run, u, v, stepU, stepV);
+    uint32_t* row = pixels.row(y) + run.from;
+    if (alpha == 255) blendRun<false>(row, samples.data(), count, 0);
+    else blendRun<true>(row, samples.data(), count, alpha);
+  }
 }
 
 }  // namespace platform::render

@@ -1,6 +1,7 @@
 // On the software path the compositor copies rasters shown pixel for pixel straight into the
-// target's pixels and leaves the rest to the renderer: the picture is the one the renderer alone
-// draws, and rasters it never has to draw get no texture.
+// target's pixels, resamples smooth ones stretched, mirrored or turned, and leaves the rest to
+// the renderer: the picture is the one the renderer alone draws, and rasters it never has to draw
+// get no texture.
 
 #include <gtest/gtest.h>
 
@@ -108,16 +109,15 @@ TEST(DirectCopiesTest, OnlyRastersTheRendererDrawsGetATexture) {
   auto classic = canvasComposing(true, 200, 150);
   auto direct = canvasComposing(false, 200, 150);
   for (OffscreenCanvas* canvas : {classic.get(), direct.get()}) canvas->render(*scene.root, {});
-  // Every raster is made at its on-screen scale, so only the mirrored rect needs the renderer.
+  // Every raster is made at its on-screen scale or drawn mirrored by the compositor itself.
   EXPECT_GT(classic->compositor().texturesMade(), 5u);
-  EXPECT_EQ(direct->compositor().texturesMade(), 1u);
-  // A new scale stretches the raster there is until it settles: that one needs the renderer too.
+  EXPECT_EQ(direct->compositor().texturesMade(), 0u);
+  // A new scale stretches the raster there is until it settles, and the compositor stretches it.
   scene.stretched->setScaleX(1.5);
   direct->render(*scene.root, {});
-  EXPECT_EQ(direct->compositor().texturesMade(), 2u);
   // Settled, it is redone at the new scale and copied again.
   for (int frame = 0; frame < 5; ++frame) direct->render(*scene.root, {});
-  EXPECT_EQ(direct->compositor().texturesMade(), 2u);
+  EXPECT_EQ(direct->compositor().texturesMade(), 0u);
 }
 
 }  // namespace
