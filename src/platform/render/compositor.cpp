@@ -49,7 +49,6 @@ uint64_t mixDependencies(uint64_t seed, const DisplayObject& object) {
   return seed;
 }
 
-// The outer rectangle holds the inner one, give or take rounding.
 // A group is flattened only when it draws at least this many quads...
 constexpr size_t FLAT_FEWEST_QUADS = 3;
 // ... and its picture, and all the flattened pictures together, take no more than this many
@@ -58,6 +57,7 @@ constexpr double FLAT_MOST_SCREENS = 4;
 // Pixels kept round a flattened group's bounds: its rasters' own margin and their rounding.
 constexpr int FLAT_MARGIN = 2;
 
+// The outer rectangle holds the inner one, give or take rounding.
 bool holds(const Rect& outer, const Rect& inner) {
   constexpr double SLACK = 1e-6;
   return inner.left() >= outer.left() - SLACK && inner.top() >= outer.top() - SLACK &&
