@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "platform/tween/tween.h"
 #include "shell/game.h"
 #include "support/busy_race.h"
+#include "support/compose_path.h"
 #include "support/screen_bench.h"
 #include "support/xvfb.h"
 
@@ -44,31 +44,6 @@ const testing_support::Xvfb& privateDisplay() {
   return display;
 }
 
-// ODELIA_COMPOSE set for the way asked for while the window (and its compositor) is made, and put
-// back as it was afterwards.
-class ComposePathChoice {
- public:
-  explicit ComposePathChoice(bool classic) {
-    if (const char* chosen = std::getenv(VARIABLE)) before_ = chosen;
-    if (classic)
-      setenv(VARIABLE, "classic", 1);
-    else
-      unsetenv(VARIABLE);
-  }
-  ~ComposePathChoice() {
-    if (before_)
-      setenv(VARIABLE, before_->c_str(), 1);
-    else
-      unsetenv(VARIABLE);
-  }
-  ComposePathChoice(const ComposePathChoice&) = delete;
-  ComposePathChoice& operator=(const ComposePathChoice&) = delete;
-
- private:
-  static constexpr const char* VARIABLE = "ODELIA_COMPOSE";
-  std::optional<std::string> before_;
-};
-
 // A window on the private display for `runtime`, with the renderer it draws with; null, with the
 // reason, when none opens.
 std::unique_ptr<platform::DesktopWindow> openWindow(platform::Runtime& runtime, const WindowSize& size, bool classic,
@@ -80,7 +55,7 @@ std::unique_ptr<platform::DesktopWindow> openWindow(platform::Runtime& runtime, 
   platform::DesktopOptions options;
   options.width = size.width;
   options.height = size.height;
-  ComposePathChoice path(classic);
+  testing_support::ComposePath path(classic);
   auto previous = platform::Trace::setSink([&](const std::string& line) {
     constexpr std::string_view RENDERER = "renderer: ";
     if (line.rfind(RENDERER, 0) == 0) renderer = line.substr(RENDERER.size());

@@ -4,11 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "platform/display/stage.h"
 #include "platform/render/offscreen_canvas.h"
+#include "support/compose_path.h"
 
 namespace bench_support {
 
@@ -37,10 +37,8 @@ inline void bothWaysAtBothSizes(benchmark::internal::Benchmark* benchmark) {
 // A canvas of the stage's size times the scale, composing the chosen way.
 inline std::unique_ptr<platform::OffscreenCanvas> canvasComposing(const Composing& composing, int width = platform::Stage::WIDTH,
                                                                   int height = platform::Stage::HEIGHT) {
-  composing.classic ? setenv("ODELIA_COMPOSE", "classic", 1) : unsetenv("ODELIA_COMPOSE");
-  auto canvas = std::make_unique<platform::OffscreenCanvas>(width * composing.scale, height * composing.scale);
-  unsetenv("ODELIA_COMPOSE");
-  return canvas;
+  testing_support::ComposePath path(composing.classic);
+  return std::make_unique<platform::OffscreenCanvas>(width * composing.scale, height * composing.scale);
 }
 
 }  // namespace bench_support

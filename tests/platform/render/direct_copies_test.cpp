@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
 
 #include "platform/render/compositor.h"
 #include "platform/render/offscreen_canvas.h"
@@ -21,27 +18,6 @@ using testing::rectShape;
 // SDL's blitter divides by 256 where an exact blend divides by 255, and takes its texels with
 // straight alpha: it lands up to this far from the exact blend the compositor's own copies make.
 constexpr int SDL_BLEND_ERROR = 3;
-
-// Chooses how canvases made while it lives compose their frames, then puts the setting back.
-class ComposePath {
- public:
-  explicit ComposePath(bool classic) {
-    if (const char* value = std::getenv(NAME)) previous_ = value;
-    classic ? setenv(NAME, "classic", 1) : unsetenv(NAME);
-  }
-  ~ComposePath() { previous_ ? setenv(NAME, previous_->c_str(), 1) : unsetenv(NAME); }
-  ComposePath(const ComposePath&) = delete;
-  ComposePath& operator=(const ComposePath&) = delete;
-
- private:
-  static constexpr const char* NAME = "ODELIA_COMPOSE";
-  std::optional<std::string> previous_;
-};
-
-std::unique_ptr<OffscreenCanvas> canvasComposing(bool classic, int width, int height) {
-  ComposePath path(classic);
-  return std::make_unique<OffscreenCanvas>(width, height);
-}
 
 // A backdrop, translucent and faded art, a clipped group, and art the renderer must stretch,
 // mirror or turn.
@@ -91,8 +67,8 @@ TEST(DirectCopiesTest, GiveThePictureTheRendererDrawsAloneFrameAfterFrame) {
                            View{"twice the size", 400, 300, {2, 0, 0, 2, 0, 0}, 0xFFFFFFFF},
                            View{"moved off whole pixels", 210, 160, {1, 0, 0, 1, 4.4, 7.6}, 0xFFFFFFFF}}) {
     SCOPED_TRACE(view.name);
-    auto classic = canvasComposing(true, view.width, view.height);
-    auto direct = canvasComposing(false, view.width, view.height);
+    auto classic = testing::canvasComposing(true, view.width, view.height);
+    auto direct = testing::canvasComposing(false, view.width, view.height);
     for (int frame = 0; frame < 3; ++frame) {
       scene.drifting->setX(scene.drifting->x() + 7);
       classic->render(*scene.root, view.stageToPixels, view.background);
@@ -106,8 +82,8 @@ TEST(DirectCopiesTest, GiveThePictureTheRendererDrawsAloneFrameAfterFrame) {
 
 TEST(DirectCopiesTest, OnlyRastersTheRendererDrawsGetATexture) {
   MixedScene scene;
-  auto classic = canvasComposing(true, 200, 150);
-  auto direct = canvasComposing(false, 200, 150);
+  auto classic = testing::canvasComposing(true, 200, 150);
+  auto direct = testing::canvasComposing(false, 200, 150);
   for (OffscreenCanvas* canvas : {classic.get(), direct.get()}) canvas->render(*scene.root, {});
   // Every raster is made at its on-screen scale or drawn mirrored by the compositor itself.
   EXPECT_GT(classic->compositor().texturesMade(), 5u);

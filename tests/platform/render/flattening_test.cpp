@@ -3,11 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "platform/render/compositor.h"
 #include "platform/render/flattening_policy.h"
@@ -46,22 +43,6 @@ TEST(FlatteningPolicyTest, DueOnceTheContentHoldsLongerAfterEachChangeAndNotWhen
   EXPECT_EQ(drawsUntilDue(5), 4 * FlatteningPolicy::STEADY_DRAWS + 1);
 }
 
-// Chooses how canvases made while it lives compose their frames, then puts the setting back.
-class ComposePath {
- public:
-  explicit ComposePath(bool classic) {
-    if (const char* value = std::getenv(NAME)) previous_ = value;
-    classic ? setenv(NAME, "classic", 1) : unsetenv(NAME);
-  }
-  ~ComposePath() { previous_ ? setenv(NAME, previous_->c_str(), 1) : unsetenv(NAME); }
-  ComposePath(const ComposePath&) = delete;
-  ComposePath& operator=(const ComposePath&) = delete;
-
- private:
-  static constexpr const char* NAME = "ODELIA_COMPOSE";
-  std::optional<std::string> previous_;
-};
-
 // A backdrop, a strip of scenery wider than the screen, and a bird that moves every frame (so
 // that the stage as a whole never holds still), drawn both ways.
 class StripScene {
@@ -73,9 +54,9 @@ class StripScene {
     strip_->setPosition({-100, 40});
     root_->addChild(strip_);
     root_->addChild(bird_);
-    ComposePath classic(true);
+    testing_support::ComposePath classic(true);
     classic_ = std::make_unique<OffscreenCanvas>(WIDTH, HEIGHT);
-    ComposePath today(false);
+    testing_support::ComposePath today(false);
     today_ = std::make_unique<OffscreenCanvas>(WIDTH, HEIGHT);
   }
   // Draws a frame both ways; how far today's picture is from the classic one, within `reach`

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -114,7 +113,6 @@ const std::vector<Case>& cases() {
   return all;
 }
 
-bool inside(int x, int y, const SDL_Rect& r) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
 
 // Texel weights in 256ths, rounded down at each of the three mixes.
 constexpr int SAMPLING_ERROR = 3;
@@ -130,7 +128,7 @@ TEST(MappedBlitTest, ResamplesLikeTheReferenceOnlyWherePixelCentresFallOnTheText
     const Matrix toTexels = c.toTarget.inverted();
     for (int y = 0; y < TARGET_HEIGHT; ++y)
       for (int x = 0; x < TARGET_WIDTH; ++x) {
-        const bool shown = inside(x, y, c.area);
+        const bool shown = testing::inside(x, y, c.area);
         const uint32_t expected = shown ? referencePixel(source, toTexels, x, y, c.alpha, before.pixel(x, y))
                                         : before.pixel(x, y);
         ASSERT_TRUE(testing::pixelNear(target.pixel(x, y), expected, shown ? SAMPLING_ERROR : 0))
@@ -184,19 +182,9 @@ struct AnimatedScene {
   }
 };
 
-std::unique_ptr<OffscreenCanvas> canvasComposing(bool classic, int width, int height) {
-  const char* name = "ODELIA_COMPOSE";
-  const char* before = std::getenv(name);
-  const std::string previous = before ? before : "";
-  classic ? setenv(name, "classic", 1) : unsetenv(name);
-  auto canvas = std::make_unique<OffscreenCanvas>(width, height);
-  before ? setenv(name, previous.c_str(), 1) : unsetenv(name);
-  return canvas;
-}
-
 TEST(MappedBlitTest, AnimatedArtLooksAsCairoDrawsItAndNeedsNoTexture) {
   AnimatedScene scene;
-  auto direct = canvasComposing(false, 240, 180);
+  auto direct = testing::canvasComposing(false, 240, 180);
   for (int frame = 0; frame < 6; ++frame) {
     SCOPED_TRACE("frame " + std::to_string(frame));
     scene.step(frame);
@@ -213,7 +201,7 @@ TEST(MappedBlitTest, AnimatedArtLooksAsCairoDrawsItAndNeedsNoTexture) {
 
 TEST(MappedBlitTest, TheClassicPathLeavesEveryQuadToTheRenderer) {
   AnimatedScene scene;
-  auto classic = canvasComposing(true, 240, 180);
+  auto classic = testing::canvasComposing(true, 240, 180);
   for (int frame = 0; frame < 2; ++frame) {
     scene.step(frame);
     classic->render(*scene.root, {}, 0xFFFFFFFF);

@@ -1,6 +1,7 @@
 #pragma once
 // Small builders and pixel checks shared by the render tests.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +15,19 @@
 #include "platform/display/shape.h"
 #include "platform/render/color.h"
 #include "platform/render/draw_to_bitmap.h"
+#include "platform/render/offscreen_canvas.h"
+#include "support/compose_path.h"
 
 namespace platform::testing {
+
+// A canvas whose compositor composes the classic way or today's.
+inline std::unique_ptr<OffscreenCanvas> canvasComposing(bool classic, int width, int height) {
+  testing_support::ComposePath path(classic);
+  return std::make_unique<OffscreenCanvas>(width, height);
+}
+
+// The pixel lies in the rectangle.
+inline bool inside(int x, int y, const SDL_Rect& r) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
 
 inline std::shared_ptr<Shape> rectShape(const Rect& rect, uint32_t color, double alpha = 1) {
   auto shape = std::make_shared<Shape>();

@@ -80,7 +80,6 @@ const std::vector<Case>& cases() {
   return all;
 }
 
-bool inside(int x, int y, const SDL_Rect& r) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
 
 TEST(PixelSpansTest, EachRowKnowsWhereItsArtAndItsLongestOpaqueRunLie) {
   PixelSpans spans(sourcePicture());
@@ -114,7 +113,7 @@ TEST(SurfaceBlitterTest, BlendsLikeTheReferenceOnlyWhereTheSourceMeetsTheArea) {
     for (int y = 0; y < TARGET_HEIGHT; ++y)
       for (int x = 0; x < TARGET_WIDTH; ++x) {
         const int sx = x - c.at.x, sy = y - c.at.y;
-        const bool covered = inside(x, y, c.area) && inside(sx, sy, {0, 0, SOURCE_WIDTH, SOURCE_HEIGHT});
+        const bool covered = testing::inside(x, y, c.area) && testing::inside(sx, sy, {0, 0, SOURCE_WIDTH, SOURCE_HEIGHT});
         const uint32_t expected = covered ? referenceOver(source.pixel(sx, sy), before.pixel(x, y), c.alpha)
                                           : before.pixel(x, y);
         ASSERT_TRUE(testing::pixelNear(target.pixel(x, y), expected, covered ? 1 : 0)) << "at " << x << "," << y;
