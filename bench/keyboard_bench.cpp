@@ -5,16 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/keyboard_focus.h"
-#include "game/game_classes.h"
 #include "platform/app/input_event.h"
-#include "platform/app/runtime.h"
-#include "platform/library/symbol_library.h"
-#include "platform/os/asset_path.h"
-#include "platform/tween/tween.h"
-#include "shell/game.h"
+#include "support/screen_bench.h"
+#include "support/title_scene.h"
 
 using namespace odelia;
 
@@ -27,38 +24,24 @@ constexpr int WARM_UP_TICKS = 70;
 class TitleWithFocus {
  public:
   explicit TitleWithFocus(std::string& reason) {
-    registerGameClasses();
-    auto library = std::make_shared<platform::SymbolLibrary>();
-    try {
-      library->loadFile(platform::assetPath("game.xml"));
-    } catch (const std::exception& e) {
-      reason = e.what();
-      return;
-    }
-    Game::setStartScreen("Titlescreen");
-    root_ = library->createAs<platform::MovieClip>("Main");
-    runtime_.stage().addChild(root_);
-    for (int i = 0; i < WARM_UP_TICKS; ++i) runtime_.tick();
+    auto library = bench_support::gameLibrary(reason);
+    if (!library) return;
+    title_.emplace(library, WARM_UP_TICKS);
     tab();
-    focus_ = std::dynamic_pointer_cast<KeyboardFocus>(runtime_.stage().getChildByName(KeyboardFocus::NAME));
+    focus_ = std::dynamic_pointer_cast<KeyboardFocus>(title_->stage().getChildByName(KeyboardFocus::NAME));
     if (!focus_ || !focus_->ringShown()) reason = "the title shows no focus ring";
-  }
-  ~TitleWithFocus() {
-    platform::Tween::killAll();
-    Game::setStartScreen("");
   }
   void tab() {
     for (auto kind : {platform::InputEvent::Kind::KeyDown, platform::InputEvent::Kind::KeyUp}) {
-      runtime_.input().queue(platform::InputEvent::key(kind, TAB_KEY));
-      runtime_.tick();
+      title_->runtime().input().queue(platform::InputEvent::key(kind, TAB_KEY));
+      title_->step();
     }
   }
-  void tick() { runtime_.tick(); }
+  void tick() { title_->step(); }
   KeyboardFocus& focus() { return *focus_; }
 
  private:
-  platform::Runtime runtime_;
-  std::shared_ptr<platform::MovieClip> root_;
+  std::optional<bench_support::TitleScene> title_;
   std::shared_ptr<KeyboardFocus> focus_;
 };
 

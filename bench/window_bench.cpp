@@ -14,14 +14,11 @@
 #include "platform/app/desktop_window.h"
 #include "platform/app/frame_stats.h"
 #include "platform/app/runtime.h"
-#include "platform/display/movie_clip.h"
-#include "platform/os/random.h"
 #include "platform/trace.h"
-#include "platform/tween/tween.h"
-#include "shell/game.h"
 #include "support/busy_race.h"
 #include "support/compose_path.h"
 #include "support/screen_bench.h"
+#include "support/title_scene.h"
 #include "support/xvfb.h"
 
 namespace {
@@ -105,30 +102,6 @@ void timeWindowedFrames(benchmark::State& state, platform::Runtime& runtime, Bef
                  std::to_string(size.height));
 }
 
-// The game from its root, started on the title, as a player sees it after the preloader.
-class TitleScene {
- public:
-  explicit TitleScene(const std::shared_ptr<platform::SymbolLibrary>& library) {
-    platform::seedRandom(1);
-    odelia::Game::setStartScreen("Titlescreen");
-    root_ = library->createAs<platform::MovieClip>("Main");
-    if (root_) runtime_.stage().addChild(root_);
-  }
-  ~TitleScene() {
-    platform::Tween::killAll();
-    odelia::Game::setStartScreen("");
-  }
-  TitleScene(const TitleScene&) = delete;
-  TitleScene& operator=(const TitleScene&) = delete;
-
-  bool ready() const { return root_ != nullptr; }
-  platform::Runtime& runtime() { return runtime_; }
-
- private:
-  platform::Runtime runtime_;
-  std::shared_ptr<platform::MovieClip> root_;
-};
-
 void BM_TitleFrameWindowed(benchmark::State& state) {
   std::string reason;
   auto library = bench_support::gameLibrary(reason);
@@ -136,7 +109,8 @@ void BM_TitleFrameWindowed(benchmark::State& state) {
     state.SkipWithError(("no title artwork: " + reason).c_str());
     return;
   }
-  TitleScene title(library);
+  // The window's own warm-up frames are the title's first ticks.
+  bench_support::TitleScene title(library, 0);
   if (!title.ready()) {
     state.SkipWithError("the library has no root to start the title from");
     return;
