@@ -39,6 +39,15 @@ inline std::shared_ptr<platform::SymbolLibrary> gameLibrary(std::string& reason)
   return library;
 }
 
+// The share of the frame's pixels the compositor's last draw drew again.
+inline double redrawnShare(const platform::Compositor& compositor, int width, int height) {
+  const auto& changed = compositor.changedLastDraw();
+  if (!changed) return 1;
+  double pixels = 0;
+  for (const SDL_Rect& rect : *changed) pixels += double(rect.w) * rect.h;
+  return pixels / (double(width) * height);
+}
+
 // Times one `scene.step()` per iteration, then `afterStep()`; with `composing` each tick is also
 // drawn on the software path, and the rasters made per tick and the quads of the last frame are
 // counted.
@@ -52,9 +61,13 @@ void timeTicks(benchmark::State& state, Scene& scene, std::optional<Composing> c
     canvas->render(scene.stage(), stageToPixels);
   }
   const uint64_t rastersBefore = canvas ? canvas->compositor().rastersMade() : 0;
+  double redrawn = 0;
   for (auto _ : state) {
     scene.step();
-    if (canvas) canvas->render(scene.stage(), stageToPixels);
+    if (canvas) {
+      canvas->render(scene.stage(), stageToPixels);
+      redrawn += redrawnShare(canvas->compositor(), canvas->width(), canvas->height());
+    }
     afterStep();
   }
   if (!canvas) return;
@@ -66,6 +79,7 @@ void timeTicks(benchmark::State& state, Scene& scene, std::optional<Composing> c
   state.counters["covered"] = quads.covered;
   state.counters["unchanged"] = quads.unchanged;
   state.counters["bound_ms"] = composing->boundMs();
+  state.counters["redrawn"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
   state.counters["flattened_MB"] = double(canvas->compositor().flattenedBytes()) / double(1 << 20);
 }
 

@@ -66,10 +66,46 @@ std::vector<SDL_Rect> DamageGrid::changedRects() const {
     }
     growing.swap(open);
   }
-  if (rects.size() <= MOST_RECTS) return rects;
-  SDL_Rect all = rects.front();
-  for (const SDL_Rect& rect : rects) SDL_UnionRect(&all, &rect, &all);
-  return {all};
+  gather(rects);
+  return rects;
+}
+
+namespace {
+
+int64_t area(const SDL_Rect& rect) { return int64_t(rect.w) * rect.h; }
+
+SDL_Rect unionOf(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect both;
+  SDL_UnionRect(&a, &b, &both);
+  return both;
+}
+
+// The pixels a union of the two draws beyond their own.
+int64_t waste(const SDL_Rect& a, const SDL_Rect& b) { return area(unionOf(a, b)) - area(a) - area(b); }
+
+}  // namespace
+
+void DamageGrid::gather(std::vector<SDL_Rect>& rects) {
+  // Many rects (changes strewn all over) first join their neighbours in row order, which is
+  // cheap; then the pair whose union wastes least is joined, until few enough are left.
+  auto join = [&](size_t into, size_t from) {
+    rects[into] = unionOf(rects[into], rects[from]);
+    rects.erase(rects.begin() + std::ptrdiff_t(from));
+  };
+  while (rects.size() > MOST_PAIRED_RECTS) {
+    size_t best = 0;
+    for (size_t i = 1; i + 1 < rects.size(); ++i)
+      if (waste(rects[i], rects[i + 1]) < waste(rects[best], rects[best + 1])) best = i;
+    join(best, best + 1);
+  }
+  while (rects.size() > MOST_RECTS) {
+    size_t bestA = 0, bestB = 1;
+    int64_t least = waste(rects[0], rects[1]);
+    for (size_t a = 0; a < rects.size(); ++a)
+      for (size_t b = a + 1; b < rects.size(); ++b)
+        if (int64_t wasted = waste(rects[a], rects[b]); wasted < least) least = wasted, bestA = a, bestB = b;
+    join(bestA, bestB);
+  }
 }
 
 }  // namespace platform::render

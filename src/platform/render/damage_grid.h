@@ -15,8 +15,12 @@ namespace platform::render {
 class DamageGrid {
  public:
   static constexpr int TILE = 32;
-  // More rectangles than this are gathered into the one that holds them all.
-  static constexpr size_t MOST_RECTS = 8;
+  // More rectangles than this are joined, those whose union draws the fewest pixels beyond
+  // their own first: each rectangle costs a pass over the frame's quads and a present of its own.
+  static constexpr size_t MOST_RECTS = 16;
+  // Beyond this many, rectangles first join their neighbours in row order (joining the best pair
+  // of all takes time that grows with the cube of their number).
+  static constexpr size_t MOST_PAIRED_RECTS = 64;
 
   // Starts a frame of width x height pixels. A new size (and the first frame) is new everywhere.
   void begin(int width, int height);
@@ -30,6 +34,7 @@ class DamageGrid {
 
  private:
   std::vector<SDL_Rect> changedRects() const;
+  static void gather(std::vector<SDL_Rect>& rects);
 
   int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
   bool valid_ = false;

@@ -1,7 +1,5 @@
 #include "platform/render/raster_scale.h"
 
-#include <cstdlib>
-
 namespace platform::render {
 
 bool RasterScalePolicy::shouldRedo(const RasterForm& wanted, bool canWait) {
@@ -13,15 +11,16 @@ bool RasterScalePolicy::shouldRedo(const RasterForm& wanted, bool canWait) {
     }
     if (wanted.width > 2 * current_.width || wanted.height > 2 * current_.height) return true;
   }
-  if (wanted == candidate_) return ++heldTicks_ >= (nearCurrent(wanted) ? NEAR_SETTLE_TICKS : SETTLE_TICKS);
+  if (wanted == candidate_) return ++heldTicks_ >= (servedByCurrent(wanted) ? NEAR_SETTLE_TICKS : SETTLE_TICKS);
   candidate_ = wanted;
   heldTicks_ = 1;
   return false;
 }
 
-bool RasterScalePolicy::nearCurrent(const RasterForm& form) const {
-  return hasRaster() && form.turn == current_.turn && std::abs(form.width - current_.width) <= NEAR_PIXELS &&
-         std::abs(form.height - current_.height) <= NEAR_PIXELS;
+bool RasterScalePolicy::servedByCurrent(const RasterForm& form) const {
+  return hasRaster() && form.turn == current_.turn && form.width <= current_.width + NEAR_PIXELS &&
+         form.height <= current_.height + NEAR_PIXELS && 2 * form.width >= current_.width &&
+         2 * form.height >= current_.height;
 }
 
 void RasterScalePolicy::adopt(const RasterForm& made) {

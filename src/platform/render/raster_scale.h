@@ -4,9 +4,11 @@
 // it has held for a few ticks, so a scale tween stretches the current raster instead of redoing
 // it every frame, and a spin does not redo a turned raster every frame either. Growing past
 // twice the raster's size redoes it at once, so a pop-in does not show a blurred picture. A
-// form a pixel or less off the raster's at each edge is followed only once it has held for a
-// second: art that breathes by a pixel (a pulsing button) keeps its raster instead of redoing it
-// every few ticks, and still comes out crisp once it rests. Platform-internal.
+// form the raster serves well stretched (no more than a pixel larger at each edge, and no less
+// than half its size) is followed only once it has held for a second: art that pulses (a
+// breathing button, a thumb shrinking and growing back) keeps the raster of its largest size
+// instead of redoing it every few ticks, and still comes out crisp once it rests.
+// Platform-internal.
 
 #include <array>
 #include <compare>
@@ -27,8 +29,8 @@ struct RasterForm {
 class RasterScalePolicy {
  public:
   static constexpr int SETTLE_TICKS = 3;
-  // How long a form a pixel or less off the raster's at each edge (so two in all: the edges are
-  // rounded outwards) must hold before the raster follows it.
+  // How long a form the raster serves (smaller, or at most a pixel larger at each edge, so two in
+  // all: the edges are rounded outwards) must hold before the raster follows it.
   static constexpr int NEAR_SETTLE_TICKS = 30;
   static constexpr int NEAR_PIXELS = 2;
   // Called once per drawn tick with the form the object would be rasterised at now; true when
@@ -43,7 +45,7 @@ class RasterScalePolicy {
   bool shows(const RasterForm& form) const { return hasRaster() && form == current_; }
 
  private:
-  bool nearCurrent(const RasterForm& form) const;
+  bool servedByCurrent(const RasterForm& form) const;
 
   RasterForm current_;
   RasterForm candidate_;

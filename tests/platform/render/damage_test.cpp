@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/render/compositor.h"
@@ -42,14 +43,40 @@ TEST(DamageGridTest, GathersTheTilesWhoseQuadsChangedIntoFewRects) {
   changed = frame({{still, 2}, {still, 1}});
   ASSERT_TRUE(changed);
   EXPECT_TRUE(sameRects(*changed, {still}));
-  // Changes all over are gathered into one rectangle.
+  // A few changes apart stay apart.
   std::vector<std::pair<SDL_Rect, uint64_t>> scattered;
-  for (int i = 0; i < 10; ++i) scattered.push_back({{i * TILE, (i % 3) * 2 * TILE, 4, 4}, uint64_t(i)});
+  for (int i = 0; i < 3; ++i) scattered.push_back({{i * 3 * TILE, i * 2 * TILE, 4, 4}, uint64_t(i)});
   frame(scattered);
   for (auto& [reach, key] : scattered) ++key;
   changed = frame(scattered);
   ASSERT_TRUE(changed);
-  EXPECT_TRUE(sameRects(*changed, {{0, 0, width, 5 * TILE}}));
+  EXPECT_TRUE(sameRects(*changed, {{0, 0, TILE, TILE}, {3 * TILE, 2 * TILE, TILE, TILE}, {6 * TILE, 4 * TILE, TILE, TILE}}));
+  // A new size is new everywhere.
+  grid.begin(width + 1, height);
+  EXPECT_FALSE(grid.finish());
+}
+
+// Changes strewn all over (petals falling, clouds drifting) are joined into a few rectangles
+// that hold every changed tile, and draw far less than the one rectangle round them all.
+TEST(DamageGridTest, ChangesStrewnAllOverAreJoinedIntoFewRectsThatHoldThem) {
+  DamageGrid grid;
+  const int width = 25 * TILE, height = 19 * TILE;
+  std::vector<SDL_Rect> strewn;
+  for (int i = 0; i < 90; ++i) strewn.push_back({(i * 7 % 25) * TILE + 5, (i * 11 % 19) * TILE + 5, 8, 8});
+  for (uint64_t key : {1, 2}) {
+    grid.begin(width, height);
+    for (const SDL_Rect& reach : strewn) grid.add(reach, key);
+    auto changed = grid.finish();
+    if (key == 1) continue;
+    ASSERT_TRUE(changed);
+    EXPECT_LE(changed->size(), DamageGrid::MOST_RECTS);
+    int64_t pixels = 0;
+    for (const SDL_Rect& rect : *changed) pixels += int64_t(rect.w) * rect.h;
+    EXPECT_LT(pixels, int64_t(width) * height * 3 / 4);
+    for (const SDL_Rect& reach : strewn)
+      EXPECT_TRUE(std::any_of(changed->begin(), changed->end(),
+                              [&](const SDL_Rect& rect) { return SDL_HasIntersection(&rect, &reach); }));
+  }
   // A new size is new everywhere.
   grid.begin(width + 1, height);
   EXPECT_FALSE(grid.finish());

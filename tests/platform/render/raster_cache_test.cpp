@@ -74,6 +74,25 @@ TEST_F(RasterReuseTest, BreathingByAPixelKeepsTheRasterUntilItRests) {
   EXPECT_EQ(tick(), 3u);
 }
 
+// A thumb pulsing down to 90% and back keeps the raster of its full size; shrunk to rest, it is
+// made crisp at its new size once it has held for a second, and far below half it is redone as
+// soon as it settles.
+TEST_F(RasterReuseTest, PulsingArtKeepsTheRasterOfItsLargestSize) {
+  ASSERT_EQ(tick(), 1u);
+  for (int step = 0; step < 6 * render::RasterScalePolicy::NEAR_SETTLE_TICKS; ++step) {
+    const double phase = std::abs((step % 30) - 15) / 15.0;  // 1 down to 0 and back, in 30 ticks
+    flower_->setScale(0.9 + 0.1 * phase);
+    EXPECT_EQ(tick(), 1u) << "step " << step;
+  }
+  flower_->setScale(0.8);
+  for (int shown = 1; shown < render::RasterScalePolicy::NEAR_SETTLE_TICKS; ++shown) EXPECT_EQ(tick(), 1u);
+  EXPECT_EQ(tick(), 2u);
+  EXPECT_LE(testing::largestChannelDifference(canvas_.pixels(), testing::cairoPicture(*root_, 200, 200)), 4);
+  flower_->setScale(0.3);
+  for (int shown = 1; shown < render::RasterScalePolicy::SETTLE_TICKS; ++shown) EXPECT_EQ(tick(), 2u);
+  EXPECT_EQ(tick(), 3u);
+}
+
 TEST_F(RasterReuseTest, ObjectFirstSeenTurnedIsRasterisedTurnedAtOnce) {
   flower_->setRotation(-12);
   ASSERT_EQ(tick(), 1u);
