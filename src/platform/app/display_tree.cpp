@@ -33,7 +33,7 @@ void describe(std::ostringstream& out, const DisplayObject& object, int depth) {
   out << " visible=" << (object.visible() ? "true" : "false") << " alpha=" << object.alpha() << " x=" << object.x()
       << " y=" << object.y() << " scale=" << object.scaleX() << "," << object.scaleY() << " bounds=" << bounds.x
       << "," << bounds.y << "," << bounds.width << "," << bounds.height << "\n";
-  if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
+  if (auto* container = object.asContainer())
     for (const DisplayObjectPtr& child : container->children()) describe(out, *child, depth + 1);
 }
 

@@ -33,7 +33,7 @@ bool inChain(const std::vector<DisplayObjectPtr>& chain, const DisplayObject* o)
 DisplayObjectPtr resolveTarget(const DisplayObjectPtr& leaf) {
   std::vector<DisplayObjectPtr> chain = chainOf(leaf);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    auto* container = dynamic_cast<DisplayObjectContainer*>(it->get());
+    auto* container = (*it)->asContainer();
     if (container && !container->mouseChildren() && it->get() != leaf.get() && !dynamic_cast<Stage*>(container))
       return container->mouseEnabled() ? *it : nullptr;
   }

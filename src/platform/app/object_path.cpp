@@ -18,7 +18,7 @@ std::vector<std::string> splitPath(const std::string& path) {
 DisplayObjectPtr firstNamed(DisplayObjectContainer& root, const std::string& name) {
   for (const DisplayObjectPtr& child : root.children()) {
     if (child->name() == name) return child;
-    if (auto* sub = dynamic_cast<DisplayObjectContainer*>(child.get()))
+    if (auto* sub = child->asContainer())
       if (DisplayObjectPtr found = firstNamed(*sub, name)) return found;
   }
   return nullptr;
@@ -38,7 +38,7 @@ DisplayObjectPtr findObjectByPath(Stage& stage, const std::string& path) {
   DisplayObjectPtr current =
       path.front() == '/' ? stage.getChildByName(parts.front()) : firstNamed(stage, parts.front());
   for (size_t i = 1; i < parts.size() && current; ++i) {
-    auto* container = dynamic_cast<DisplayObjectContainer*>(current.get());
+    auto* container = current->asContainer();
     current = container ? container->getChildByName(parts[i]) : nullptr;
   }
   return current;

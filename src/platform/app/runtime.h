@@ -11,11 +11,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/app/input_router.h"
 #include "platform/display/stage.h"
 
 namespace platform {
+
+class MovieClip;
 
 class Runtime {
  public:
@@ -32,7 +35,12 @@ class Runtime {
  private:
   std::shared_ptr<Stage> stage_;
   InputRouter input_;
+  // Runs `step` on each clip on the stage as the tree stands before the pass, parents first,
+  // skipping those an earlier step took off the stage.
+  void forEachClipOnStage(void (MovieClip::*step)());
+
   uint64_t ticks_ = 0;
+  std::vector<std::shared_ptr<MovieClip>> clips_;  // the pass under way; kept for its capacity
 };
 
 }  // namespace platform

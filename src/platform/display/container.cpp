@@ -14,7 +14,7 @@ namespace {
 void sendThroughSubtree(DisplayObject& object, const char* type) {
   Event event(type);
   object.dispatchEvent(event);
-  if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
+  if (auto* container = object.asContainer()) {
     const std::vector<DisplayObjectPtr> children = container->children();
     for (const DisplayObjectPtr& child : children)
       if (child->parent() == container) sendThroughSubtree(*child, type);
@@ -56,7 +56,7 @@ DisplayObjectPtr DisplayObjectContainer::addChild(DisplayObjectPtr child) {
 
 DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int index) {
   if (!child) return nullptr;
-  if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get()); asContainer && asContainer->contains(this)) {
+  if (auto* asContainer = child->asContainer(); asContainer && asContainer->contains(this)) {
     Misuse::report("addChild: '" + child->name() + "' cannot be added inside itself");
     return child;
   }
@@ -163,7 +163,7 @@ void DisplayObjectContainer::forEachDescendant(const std::function<void(DisplayO
   const std::vector<DisplayObjectPtr> snapshot = children_;
   for (const DisplayObjectPtr& child : snapshot) {
     if (child->parent() != this) continue;
-    if (auto* container = dynamic_cast<DisplayObjectContainer*>(child.get()))
+    if (auto* container = child->asContainer())
       container->forEachDescendant(visit);
     else
       visit(*child);

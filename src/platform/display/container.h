@@ -13,6 +13,9 @@ class DisplayObjectContainer : public DisplayObject {
  public:
   ~DisplayObjectContainer() override;
 
+  DisplayObjectContainer* asContainer() override { return this; }
+  const DisplayObjectContainer* asContainer() const override { return this; }
+
   int numChildren() const { return static_cast<int>(children_.size()); }
   const std::vector<DisplayObjectPtr>& children() const { return children_; }
   DisplayObjectPtr getChildAt(int index) const;

@@ -87,6 +87,11 @@ class DisplayObject : public EventDispatcher, public Tweenable {
   Point localToGlobal(Point p) const;
   Point globalToLocal(Point p) const;
 
+  // This object as a container, or null for a leaf. Tree walks ask it of every object each tick,
+  // where a dynamic_cast would cost a walk of the class hierarchy.
+  virtual DisplayObjectContainer* asContainer() { return nullptr; }
+  virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
+
   // Bounds in this object's own coordinates, children included. Strokes count when asked.
   virtual Rect localBounds(bool withStrokes = true) const = 0;
   // Bounds mapped into another object's coordinates (the stage's when `space` is null).

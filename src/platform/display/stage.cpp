@@ -13,7 +13,7 @@ void collectUnder(const DisplayObjectContainer& container, Point local, std::vec
     if (const auto& mask = child->mask()) {
       if (!mask->hitTestLocal(mask->globalToLocal(child->localToGlobal(inChild)))) continue;
     }
-    if (auto* sub = dynamic_cast<const DisplayObjectContainer*>(child.get()))
+    if (auto* sub = child->asContainer())
       collectUnder(*sub, inChild, out);
     else if (child->hitTestLocal(inChild))
       out.push_back(child);

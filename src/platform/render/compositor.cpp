@@ -44,7 +44,7 @@ uint64_t mixDependencies(uint64_t seed, const DisplayObject& object) {
     seed = mix(mix(seed, maskToObject(*mask, object)), mask->contentVersion());
     seed = mixDependencies(seed, *mask);
   }
-  if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
+  if (auto* container = object.asContainer())
     for (const DisplayObjectPtr& child : container->children()) seed = mixDependencies(seed, *child);
   return seed;
 }
@@ -157,7 +157,7 @@ Compositor::Compositor(SDL_Renderer* renderer, size_t cacheBytes) : Compositor(r
 
 Compositor::Compositor(SDL_Renderer* renderer, SDL_Surface* target, size_t cacheBytes)
     : renderer_(renderer), target_(target), quads_(renderer), classic_(classicComposePath()),
-      bakesRotation_(quads_.software()), textures_(renderer), cache_(cacheBytes),
+      bakesRotation_(quads_.software()), textures_(renderer), cache_(cacheBytes), cacheBytes_(cacheBytes),
       flattens_(!classic_ && quads_.software()) {}
 
 size_t Compositor::flattenedBytes() const {
@@ -175,6 +175,8 @@ void Compositor::draw(const DisplayObject& root, const Matrix& stageToPixels, st
   SDL_Rect viewport;
   SDL_RenderGetViewport(renderer_, &viewport);
   visibleArea_ = {0, 0, double(viewport.w), double(viewport.h)};
+  const double screens = double(viewport.w) * double(viewport.h) / CACHE_VIEWPORT_PIXELS;
+  cache_.setByteCap(size_t(double(cacheBytes_) * std::max(1.0, screens)));
   clip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (background && classic_) {
@@ -209,7 +211,7 @@ void Compositor::drawContent(const DisplayObject& object, const Matrix& toPixels
 }
 
 void Compositor::drawPlain(const DisplayObject& object, const Matrix& toPixels, double alpha) {
-  if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+  if (auto* container = object.asContainer()) {
     drawGroup(*container, toPixels, alpha);
   } else if (auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
     // Its pixels change without a new content version.

@@ -49,6 +49,10 @@ namespace platform {
 class Compositor {
  public:
   static constexpr size_t DEFAULT_CACHE_BYTES = size_t(16) << 20;  // eight 800 x 600 stages: what a screen draws
+  // The raster cache holds its bytes for a viewport of this many pixels; a larger viewport holds
+  // as many screens' worth (at twice the size, a scrolling race's art would otherwise be evicted
+  // before it comes round again).
+  static constexpr double CACHE_VIEWPORT_PIXELS = 800 * 600;
   // An upright graphic whose raster would be this many times wider or taller than the visible
   // area is rasterised only around that area (a zoom from afar: most of it lies off screen).
   static constexpr double CUT_BEYOND_SCREENS = 1.5;
@@ -281,6 +285,7 @@ class Compositor {
   bool bakesRotation_;
   render::TextureFactory textures_;
   render::RasterCache cache_;
+  size_t cacheBytes_;  // for a viewport of CACHE_VIEWPORT_PIXELS
   std::unordered_map<const DisplayObject*, Slot> slots_;
   std::unordered_map<const DisplayObject*, Flat> flats_;
   bool flattens_;

@@ -40,6 +40,11 @@ void RasterCache::insert(RasterKey key, RasterPtr raster) {
   if (bytes_ > byteCap_) evictFor(added);
 }
 
+void RasterCache::setByteCap(size_t byteCap) {
+  byteCap_ = byteCap;
+  if (bytes_ > byteCap_) evictFor(nullptr);
+}
+
 void RasterCache::evictFor(const Raster* keep) {
   std::vector<std::map<RasterKey, RasterPtr>::iterator> byAge;
   for (auto it = rasters_.begin(); it != rasters_.end(); ++it)

@@ -46,6 +46,9 @@ class RasterCache {
   // Adds the raster, then evicts the least recently used others while over the cap. Evicted
   // rasters stay alive as long as something still draws them.
   void insert(RasterKey key, RasterPtr raster);
+  // A lower cap evicts at once.
+  void setByteCap(size_t byteCap);
+  size_t byteCap() const { return byteCap_; }
   size_t bytes() const { return bytes_; }
   size_t size() const { return rasters_.size(); }
 

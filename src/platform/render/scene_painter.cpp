@@ -95,7 +95,7 @@ void ScenePainter::paintChild(cairo_t* cr, const DisplayObject& child, const Mat
 }
 
 void ScenePainter::paintPlain(cairo_t* cr, const DisplayObject& object, const Matrix& toTarget) const {
-  if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+  if (auto* container = object.asContainer()) {
     for (const DisplayObjectPtr& child : container->children()) paintChild(cr, *child, toTarget);
     return;
   }

@@ -399,6 +399,31 @@ TEST(RasterCacheTest, EvictsTheLeastRecentlyUsedBeyondTheCap) {
   cache.insert({"huge", 1, 1}, rasterOfBytes(5000, 9));
   EXPECT_TRUE(cache.find({"huge", 1, 1}));
   EXPECT_EQ(cache.size(), 1u);
+  // A lower cap (a smaller window) evicts at once.
+  cache.setByteCap(4000);
+  EXPECT_EQ(cache.size(), 0u);
+}
+
+// Art that scrolls off and comes round again finds its rasters still cached on a viewport twice
+// the stage's size, as on the stage's own: the cache holds as many screens' worth; on the
+// stage's size, the same art is more than the cache holds.
+TEST(RasterCacheTest, ALargerViewportHoldsAsManyScreensWorth) {
+  constexpr int PIECES = 12;  // of 800 x 600 pixels: 23 MB, more than the stage's cache holds
+  struct Case {
+    int width, height;
+    uint64_t rastersAfterTwoRounds;
+  };
+  for (const Case& test : {Case{800, 600, 2 * PIECES}, Case{1600, 1200, PIECES}}) {
+    auto root = std::make_shared<Sprite>();
+    for (int i = 0; i < PIECES; ++i) root->addChild(testing::rectShape({0, 0, 800, 600}, 0x102030u * uint32_t(i + 1)));
+    OffscreenCanvas canvas(test.width, test.height);
+    for (int round = 0; round < 2; ++round)
+      for (int shown = 0; shown < PIECES; ++shown) {
+        for (int i = 0; i < PIECES; ++i) root->getChildAt(i)->setVisible(i == shown);
+        canvas.render(*root, {});
+      }
+    EXPECT_EQ(canvas.compositor().rastersMade(), test.rastersAfterTwoRounds) << test.width << " x " << test.height;
+  }
 }
 
 TEST(RasterCacheTest, KeysDistinguishContentAndSize) {
