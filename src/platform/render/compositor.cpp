@@ -103,12 +103,35 @@ SDL_Rect opaqueTexels(const BitmapData& picture) {
   return best;
 }
 
+// Takes `taken` away from the pieces: each piece it cuts gives way to what lies above, below, then
+// beside the cut within its rows. False, leaving the pieces as they were, when that would leave
+// more than `most` pieces.
+bool takeAway(std::vector<Rect>& pieces, const Rect& taken, size_t most) {
+  constexpr double SLACK = 1e-6;
+  std::vector<Rect> left;
+  for (const Rect& piece : pieces) {
+    Rect cut = piece.intersected(taken);
+    if (cut.width <= SLACK || cut.height <= SLACK) {
+      left.push_back(piece);
+      continue;
+    }
+    const Rect around[4] = {{piece.x, piece.y, piece.width, cut.y - piece.y},
+                            {piece.x, cut.bottom(), piece.width, piece.bottom() - cut.bottom()},
+                            {piece.x, cut.y, cut.x - piece.x, cut.height},
+                            {cut.right(), cut.y, piece.right() - cut.right(), cut.height}};
+    for (const Rect& part : around)
+      if (part.width > SLACK && part.height > SLACK) left.push_back(part);
+  }
+  if (left.size() > most) return false;
+  pieces.swap(left);
+  return true;
+}
+
 // The rectangles together hold the area (give or take rounding): what is left of it once each
 // is taken away, the largest first, is empty. Gives up, answering no, when the leftover breaks
 // into many pieces.
 bool heldTogether(const Rect& area, const std::vector<Rect>& rectangles) {
   constexpr size_t MOST_PIECES = 64;
-  constexpr double SLACK = 1e-6;
   if (std::any_of(rectangles.begin(), rectangles.end(), [&](const Rect& one) { return holds(one, area); }))
     return true;
   std::vector<Rect> meeting;
@@ -116,25 +139,9 @@ bool heldTogether(const Rect& area, const std::vector<Rect>& rectangles) {
     if (one.intersects(area)) meeting.push_back(one);
   std::sort(meeting.begin(), meeting.end(),
             [](const Rect& a, const Rect& b) { return a.width * a.height > b.width * b.height; });
-  std::vector<Rect> left{area}, next;
+  std::vector<Rect> left{area};
   for (const Rect& taken : meeting) {
-    next.clear();
-    for (const Rect& piece : left) {
-      Rect cut = piece.intersected(taken);
-      if (cut.width <= SLACK || cut.height <= SLACK) {
-        next.push_back(piece);
-        continue;
-      }
-      // Above, below, then beside the cut within its rows.
-      const Rect around[4] = {{piece.x, piece.y, piece.width, cut.y - piece.y},
-                              {piece.x, cut.bottom(), piece.width, piece.bottom() - cut.bottom()},
-                              {piece.x, cut.y, cut.x - piece.x, cut.height},
-                              {cut.right(), cut.y, piece.right() - cut.right(), cut.height}};
-      for (const Rect& part : around)
-        if (part.width > SLACK && part.height > SLACK) next.push_back(part);
-    }
-    if (next.size() > MOST_PIECES) return false;
-    std::swap(left, next);
+    if (!takeAway(left, taken, MOST_PIECES)) return false;
     if (left.empty()) return true;
   }
   return left.empty();
@@ -469,22 +476,39 @@ void Compositor::countQuads() {
 void Compositor::drawQueue(SDL_Surface* direct, const SDL_Rect& viewport, const std::optional<SDL_Rect>& within) {
   std::optional<SDL_Rect> inForce;  // the renderer's clip rectangle
   bool cleared = true;
+  std::vector<std::optional<SDL_Rect>> clips;
   for (const QueuedQuad& quad : queue_) {
     if (quad.covered) continue;
-    std::optional<SDL_Rect> clip = quad.clip;
-    if (within) {
-      SDL_Rect cut;
-      if (!SDL_IntersectRect(&*within, clip ? &*clip : &*within, &cut) || !SDL_HasIntersection(&cut, &quad.reach))
-        continue;
-      clip = cut;
+    clipsOf(quad, within, clips);
+    for (const std::optional<SDL_Rect>& clip : clips) {
+      if (cleared || clip.has_value() != inForce.has_value() || (clip && !SDL_RectEquals(&*clip, &*inForce))) {
+        inForce = clip;
+        cleared = false;
+        SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
+      }
+      drawQueued(quad, direct, viewport, clip);
     }
-    if (cleared || clip.has_value() != inForce.has_value() || (clip && !SDL_RectEquals(&*clip, &*inForce))) {
-      inForce = clip;
-      cleared = false;
-      SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
-    }
-    drawQueued(quad, direct, viewport, clip);
   }
+}
+
+void Compositor::clipsOf(const QueuedQuad& quad, const std::optional<SDL_Rect>& within,
+                         std::vector<std::optional<SDL_Rect>>& clips) const {
+  clips.clear();
+  // The first cut to the second; nullopt stands for no clip at all, an empty rect for nothing.
+  auto cut = [](const std::optional<SDL_Rect>& clip, const SDL_Rect& bound) {
+    SDL_Rect both{};
+    if (!clip) return bound;
+    SDL_IntersectRect(&*clip, &bound, &both);
+    return both;
+  };
+  std::optional<SDL_Rect> clip = quad.clip;
+  if (within) clip = cut(clip, *within);
+  if (quad.shown.empty()) {
+    if (!clip || SDL_HasIntersection(&*clip, &quad.reach)) clips.push_back(clip);
+    return;
+  }
+  for (const SDL_Rect& part : quad.shown)
+    if (SDL_Rect shown = cut(clip, part); shown.w > 0 && shown.h > 0) clips.push_back(shown);
 }
 
 void Compositor::drawQueued(const QueuedQuad& quad, SDL_Surface* direct, const SDL_Rect& viewport,
@@ -576,6 +600,8 @@ void Compositor::fillAround(const SDL_Rect& area, const SDL_Rect& covered, SDL_C
 SDL_Rect Compositor::skipCovered() {
   SDL_Rect largest{};
   std::vector<Rect> opaqueAbove;  // screen pixels painted opaque by the quads above
+  std::vector<Rect> solidAbove;   // the whole pixels of each
+  std::vector<Rect> shown;
   for (auto quad = queue_.rbegin(); quad != queue_.rend(); ++quad) {
     const Raster& raster = *quad->raster;
     // Where the quad may paint, a pixel wider all round than its corners for rounding.
@@ -590,15 +616,39 @@ SDL_Rect Compositor::skipCovered() {
       ++quadCounts_.covered;
       continue;
     }
+    if (auto parts = classic_ ? std::nullopt : partsShown(quad->reach, solidAbove, shown)) {
+      // Opaque art above hides it in part (a backdrop under the hills), or wholly, in pieces.
+      quad->covered = parts->empty();
+      if (quad->covered) {
+        ++quadCounts_.covered;
+        continue;
+      }
+      quad->shown = std::move(*parts);
+    }
     Rect opaque = opaqueOnScreen(*quad);
     if (opaque.isEmpty()) continue;
     opaqueAbove.push_back(opaque);
     // The whole pixels it paints.
     int left = int(std::ceil(opaque.left())), top = int(std::ceil(opaque.top()));
     SDL_Rect pixels{left, top, int(std::floor(opaque.right())) - left, int(std::floor(opaque.bottom())) - top};
-    if (pixels.w > 0 && pixels.h > 0 && double(pixels.w) * pixels.h > double(largest.w) * largest.h) largest = pixels;
+    if (pixels.w <= 0 || pixels.h <= 0) continue;
+    solidAbove.push_back({double(pixels.x), double(pixels.y), double(pixels.w), double(pixels.h)});
+    if (double(pixels.w) * pixels.h > double(largest.w) * largest.h) largest = pixels;
   }
   return largest;
+}
+
+std::optional<std::vector<SDL_Rect>> Compositor::partsShown(const SDL_Rect& reach, const std::vector<Rect>& solidAbove,
+                                                            std::vector<Rect>& pieces) {
+  const Rect whole{double(reach.x), double(reach.y), double(reach.w), double(reach.h)};
+  pieces.assign(1, whole);
+  bool cut = false;
+  for (const Rect& solid : solidAbove)
+    if (solid.intersects(whole) && takeAway(pieces, solid, MOST_SHOWN_PARTS)) cut = true;
+  if (!cut) return std::nullopt;
+  std::vector<SDL_Rect> parts;
+  for (const Rect& piece : pieces) parts.push_back({int(piece.x), int(piece.y), int(piece.width), int(piece.height)});
+  return parts;
 }
 
 Rect Compositor::opaqueOnScreen(const QueuedQuad& quad) const {

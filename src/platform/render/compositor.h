@@ -200,8 +200,20 @@ class Compositor {
   // The surface plain copies are drawn into this frame, or null when the renderer draws them.
   SDL_Surface* directTarget() const;
   render::TexturePtr makeTexture(const BitmapData& picture, bool smooth);
-  // Marks the quads under the opaque part of a quad above; returns the largest opaque part.
+  // Marks the quads under the opaque part of a quad above, and the parts of the others that
+  // show; returns the largest opaque part.
   SDL_Rect skipCovered();
+  // A quad is drawn in at most this many parts: what opaque art above leaves of it.
+  static constexpr size_t MOST_SHOWN_PARTS = 6;
+  // What is left of `reach` once the whole opaque pixels of the quads above are taken away:
+  // nullopt when nothing is taken, no parts when nothing is left. `pieces` is working space.
+  static std::optional<std::vector<SDL_Rect>> partsShown(const SDL_Rect& reach, const std::vector<Rect>& solidAbove,
+                                                         std::vector<Rect>& pieces);
+  // The clips a queued quad is drawn through within `within` (nullopt: the whole viewport): its
+  // own clip cut to `within` and to each part of it that shows; nullopt in the list stands for no
+  // clip at all. None when nothing of it shows there.
+  void clipsOf(const QueuedQuad& quad, const std::optional<SDL_Rect>& within,
+               std::vector<std::optional<SDL_Rect>>& clips) const;
   // Art with no raster yet, waiting for the end of the draw to learn whether it is covered.
   struct Unmade {
     size_t queueIndex;  // where its quad goes in the queue
@@ -271,6 +283,7 @@ class Compositor {
     std::optional<SDL_Rect> clip;
     bool covered = false;
     SDL_Rect reach{};  // the whole pixels it may paint, once the queue is flushed
+    std::vector<SDL_Rect> shown{};  // the parts of `reach` that opaque art above leaves (none: all of it)
   };
 
   SDL_Renderer* renderer_;

@@ -322,6 +322,13 @@ TEST_F(CompositorTest, QuadsUnderOpaqueArtAreNotDrawnAndOpaqueArtIsCopiedUnblend
          root.addChild(rectShape({0, 0, 100, 150}, SKY));
        },
        {2, 2, 0}, {110, 30}, 0xFF000000 | ROSE},
+      {"under two opaque halves side by side",
+       [](Sprite& root) {
+         root.addChild(rectShape({90, 20, 30, 30}, ROSE));
+         root.addChild(rectShape({0, 0, 100, 150}, SKY));
+         root.addChild(rectShape({100, 0, 100, 150}, WHITE));
+       },
+       {2, 2, 1}, {110, 30}, 0xFF000000 | WHITE},
       {"beside opaque art clipped short of it",
        [&](Sprite& root) {
          root.addChild(rectShape({150, 20, 30, 30}, ROSE));
