@@ -183,7 +183,7 @@ void Compositor::draw(const DisplayObject& root, const Matrix& stageToPixels, st
   SDL_RenderGetViewport(renderer_, &viewport);
   visibleArea_ = {0, 0, double(viewport.w), double(viewport.h)};
   const double screens = double(viewport.w) * double(viewport.h) / CACHE_VIEWPORT_PIXELS;
-  cache_.setByteCap(size_t(double(cacheBytes_) * std::max(1.0, screens)));
+  cache_.setByteCap(size_t(double(cacheBytes_) * std::clamp(screens, 1.0, CACHE_MOST_SCREENS)));
   clip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (background && classic_) {

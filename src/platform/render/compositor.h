@@ -51,8 +51,9 @@ class Compositor {
   static constexpr size_t DEFAULT_CACHE_BYTES = size_t(16) << 20;  // eight 800 x 600 stages: what a screen draws
   // The raster cache holds its bytes for a viewport of this many pixels; a larger viewport holds
   // as many screens' worth (at twice the size, a scrolling race's art would otherwise be evicted
-  // before it comes round again).
+  // before it comes round again), up to this many times the bytes (a 4K screen stays in memory).
   static constexpr double CACHE_VIEWPORT_PIXELS = 800 * 600;
+  static constexpr double CACHE_MOST_SCREENS = 4;
   // An upright graphic whose raster would be this many times wider or taller than the visible
   // area is rasterised only around that area (a zoom from afar: most of it lies off screen).
   static constexpr double CUT_BEYOND_SCREENS = 1.5;
