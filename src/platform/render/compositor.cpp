@@ -237,12 +237,20 @@ void Compositor::drawGroup(const DisplayObjectContainer& container, const Matrix
   if (!flattens_ || pass_) return drawChildren(container, toPixels, alpha);
   Flat& flat = flatFor(container);
   // Moved by translation only, the group shows the same picture elsewhere.
-  if (!flat.policy.holds(mix(container.contentVersion(), linearPart(toPixels)))) {
+  const bool still = flat.policy.holds(mix(container.contentVersion(), linearPart(toPixels)));
+  if (!still) {
     flat.raster.reset();
     flat.kept.clear();
   }
   // A group faded as a whole is not its quads faded one by one where they overlap.
   const bool whole = alpha == 1;
+  // A small group whose content holds while it is scaled or turned as a whole (a pulsing tile) is
+  // drawn from one picture of its subtree, which the raster policy stretches into place.
+  if (flat.shaping.holds(container.contentVersion()) && whole && !still && flat.shaping.due() &&
+      flat.quadsDrawn >= FLAT_FEWEST_QUADS && isSmallOnScreen(container, toPixels)) {
+    drawSubtree(container, toPixels, alpha);
+    return;
+  }
   if (whole && !flat.raster && flat.policy.due() && flat.quadsDrawn >= FLAT_FEWEST_QUADS && flat.allPlain)
     flat.raster = flatten(container, toPixels, flat);
   if (whole && flat.raster) {
@@ -257,6 +265,11 @@ void Compositor::drawGroup(const DisplayObjectContainer& container, const Matrix
   flat.allPlain = std::all_of(queue_.begin() + std::ptrdiff_t(first), queue_.end(), [this](const QueuedQuad& quad) {
     return quad.raster->texels && quads_.plainCopyAt(quad.toScreen);
   });
+}
+
+bool Compositor::isSmallOnScreen(const DisplayObject& object, const Matrix& toPixels) const {
+  Rect bounds = toPixels.mapRect(object.localBounds(true));
+  return bounds.width * bounds.height <= SMALL_SHARE_OF_SCREEN * visibleArea_.width * visibleArea_.height;
 }
 
 RasterPtr Compositor::flatten(const DisplayObjectContainer& container, const Matrix& toPixels, Flat& flat) {

@@ -152,6 +152,9 @@ class Compositor {
     std::weak_ptr<const EventDispatcher> owner;
     uint64_t lastFrame = 0;
     render::FlatteningPolicy policy;
+    // When its content (not its transform) has held long enough to draw it as one picture while
+    // it is scaled or turned.
+    render::FlatteningPolicy shaping;
     render::RasterPtr raster;
     std::vector<const DisplayObject*> kept;  // the subtree's objects, whose rasters stay for when it changes
     // What the group's last draw quad by quad queued: how many quads, and whether all were plain copies.
@@ -166,7 +169,12 @@ class Compositor {
 
   void drawChild(const DisplayObject& child, const Matrix& parentToPixels, double parentAlpha);
   void drawChildren(const DisplayObjectContainer& container, const Matrix& toPixels, double alpha);
-  // Draws a group from its flattened picture (flattening it first when due), or quad by quad.
+  // A group scaled or turned as a whole is drawn as one picture only while it covers at most this
+  // share of the screen: rasterising larger ones (a screen zooming in) costs more than it saves.
+  static constexpr double SMALL_SHARE_OF_SCREEN = 0.125;
+  bool isSmallOnScreen(const DisplayObject& object, const Matrix& toPixels) const;
+  // Draws a group from its flattened picture (flattening it first when due), as one picture of its
+  // subtree while it is scaled or turned, or quad by quad.
   void drawGroup(const DisplayObjectContainer& container, const Matrix& toPixels, double alpha);
   // Composes a picture of the whole subtree, on screen or not, from its rasters; null when some
   // quad of it is no plain copy, or it is too large or too small to gain.

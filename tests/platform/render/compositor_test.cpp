@@ -361,6 +361,37 @@ TEST_F(CompositorTest, QuadsUnderOpaqueArtAreNotDrawnAndOpaqueArtIsCopiedUnblend
   }
 }
 
+// A small tile pulsing as a whole, its parts still, is drawn from one picture of them all once
+// its content has held; a group about as large as the screen, scaled alike, stays quad by quad.
+TEST_F(CompositorTest, APulsingTileIsDrawnAsOnePictureOfItsParts) {
+  struct Case {
+    const char* name;
+    double side;
+    int quadsWhilePulsing;  // the backdrop's and the tile's
+  };
+  for (const Case& c : {Case{"a small tile", 40, 2}, Case{"a group nearly the screen's size", 140, 4}}) {
+    SCOPED_TRACE(c.name);
+    root_ = std::make_shared<Sprite>();
+    root_->addChild(rectShape({0, 0, 200, 150}, SKY));
+    auto tile = std::make_shared<Sprite>();
+    tile->addChild(rectShape({-c.side / 2, -c.side / 2, c.side, c.side}, WHITE));
+    tile->addChild(rectShape({-c.side / 4, -c.side / 4, c.side / 2, c.side / 2}, ROSE));
+    tile->addChild(rectShape({-c.side / 8, -c.side / 8, c.side / 4, c.side / 4}, SKY, 0.5));
+    tile->setPosition({100, 75});
+    root_->addChild(tile);
+    for (int tick = 0; tick < 12; ++tick) {
+      tile->setScale(1 - 0.01 * tick);
+      render();
+    }
+    EXPECT_EQ(canvas_.compositor().quadsLastDraw().drawn, c.quadsWhilePulsing);
+    EXPECT_TRUE(pixelNear(at(100, 75), blendOver(SKY, 0.5, ROSE), COPY_TOLERANCE));
+    const int rose = int(100 + c.side * 0.89 * 3 / 16);  // between the middle square and the rose one's edge
+    EXPECT_TRUE(pixelNear(at(rose, 75), 0xFF000000 | ROSE, COPY_TOLERANCE));
+    EXPECT_TRUE(pixelNear(at(100, int(75 - c.side * 0.89 / 2 + 3)), 0xFF000000 | WHITE, COPY_TOLERANCE));
+    EXPECT_TRUE(pixelNear(at(100, 2), 0xFF000000 | SKY, COPY_TOLERANCE));
+  }
+}
+
 TEST_F(CompositorTest, OpaqueArtWithASoftEdgeBlendsItsEdgeAndCopiesItsInside) {
   // A bitmap opaque but for a half-transparent rim: the rim blends, the inside replaces.
   auto pixels = std::make_shared<BitmapData>(40, 30);
