@@ -574,7 +574,7 @@ std::optional<std::vector<SDL_Rect>> Compositor::findChanges(const SDL_Surface& 
   damage_.add({0, 0, viewport.w, viewport.h}, backdrop);
   for (const QueuedQuad& quad : queue_) {
     if (quad.covered) continue;
-    uint64_t key = mix(mix(quad.raster->serial, quad.toScreen), uint64_t(quad.color.a));
+    uint64_t key = mix(mix(quad.raster->serial, quads_.placement(quad.toScreen)), uint64_t(quad.color.a));
     if (quad.clip) key = mix(mix(key, uint64_t(uint32_t(quad.clip->x)) << 32 | uint32_t(quad.clip->y)),
                              uint64_t(uint32_t(quad.clip->w)) << 32 | uint32_t(quad.clip->h));
     damage_.add(quad.reach, key);

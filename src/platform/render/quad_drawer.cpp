@@ -28,15 +28,6 @@ bool isSoftware(SDL_Renderer* renderer) {
   return SDL_GetRendererInfo(renderer, &info) == 0 && std::string_view(info.name) == "software";
 }
 
-// A quad that shows its texture pixel for pixel (mirrored or not), put on whole pixels: the
-// software renderer then copies the texture instead of resampling it.
-Matrix onWholePixels(const Matrix& m) {
-  if (std::abs(std::abs(m.a) - 1) > TOLERANCE || std::abs(std::abs(m.d) - 1) > TOLERANCE ||
-      std::abs(m.b) > TOLERANCE || std::abs(m.c) > TOLERANCE)
-    return m;
-  return {std::round(m.a), 0, 0, std::round(m.d), std::round(m.tx), std::round(m.ty)};
-}
-
 // Shows texels pixel for pixel, upright and unmirrored, on whole pixels.
 bool isPlainCopy(const Matrix& m) { return m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0; }
 
@@ -80,6 +71,15 @@ float tileTexel(double u, bool farEdge, bool wholeTexels, int size) {
 }
 
 }  // namespace
+
+// A quad that shows its texture pixel for pixel (mirrored or not), put on whole pixels: the
+// software renderer then copies the texture instead of resampling it.
+Matrix QuadDrawer::onWholePixels(const Matrix& m) {
+  if (std::abs(std::abs(m.a) - 1) > TOLERANCE || std::abs(std::abs(m.d) - 1) > TOLERANCE ||
+      std::abs(m.b) > TOLERANCE || std::abs(m.c) > TOLERANCE)
+    return m;
+  return {std::round(m.a), 0, 0, std::round(m.d), std::round(m.tx), std::round(m.ty)};
+}
 
 QuadDrawer::QuadDrawer(SDL_Renderer* renderer) : renderer_(renderer), software_(isSoftware(renderer)) {}
 

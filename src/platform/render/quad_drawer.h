@@ -38,8 +38,13 @@ class QuadDrawer {
   // mirrored or turned; placed on whole pixels when shown pixel for pixel): such a draw anyone
   // can resample. None for skewed quads and on other renderers.
   std::optional<Matrix> unskewedCopy(const Matrix& toScreen) const;
+  // The transform a quad is drawn through on this renderer: on the software renderer, a quad shown
+  // pixel for pixel (mirrored or not) is put on whole pixels, so that a drift within a pixel draws
+  // the same picture.
+  Matrix placement(const Matrix& toScreen) const { return software_ ? onWholePixels(toScreen) : toScreen; }
 
  private:
+  static Matrix onWholePixels(const Matrix& toScreen);
   bool drawTriangles(SDL_Texture* texture, int width, int height, const Matrix& toScreen, SDL_Color color) const;
   bool copy(SDL_Texture* texture, int width, int height, const Matrix& toScreen, const Rect& visible) const;
   // A copy pixel for pixel: the opaque texels unblended, the others around them blended.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/render/compositor.h"
@@ -107,6 +108,27 @@ TEST(DamageTest, OnlyWhatMovesIsDrawnAgainAndThePictureStaysWhole) {
   canvas.render(*root, {});
   ASSERT_TRUE(canvas.compositor().changedLastDraw());
   EXPECT_TRUE(canvas.compositor().changedLastDraw()->empty());
+}
+
+// Art shown pixel for pixel lands on whole pixels: drifting by a fraction of a pixel a tick (a
+// cloud), it is drawn again only in the ticks its whole-pixel place changes.
+TEST(DamageTest, ArtDriftingWithinAPixelIsNotDrawnAgain) {
+  auto root = std::make_shared<Sprite>();
+  root->addChild(testing::rectShape({0, 0, 200, 150}, 0xBFE3F5));
+  auto cloud = testing::rectShape({0, 0, 30, 12}, 0xFFFFFF, 0.8);
+  root->addChild(cloud);
+  OffscreenCanvas canvas(200, 150);
+  int redrawn = 0;
+  for (int tick = 0; tick <= 20; ++tick) {
+    cloud->setPosition({40.2 + tick * 0.25, 30});  // whole-pixel place 40 until tick 1, 41 from tick 2 ...
+    canvas.render(*root, {});
+    const auto& changed = canvas.compositor().changedLastDraw();
+    if (tick > 0 && changed && !changed->empty()) ++redrawn;
+  }
+  EXPECT_EQ(redrawn, 5);  // the moves to 41, 42, 43, 44 and 45
+  cloud->setX(std::round(cloud->x()));  // where the last picture shows it
+  EXPECT_LE(testing::largestChannelDifference(canvas.pixels(), testing::cairoPicture(*root, 200, 150, {}, 0xFFFFFFFF)),
+            1);
 }
 
 }  // namespace
