@@ -144,7 +144,7 @@ class HitMask {
     cairo_scale(cr.get(), 1 / unitsPerPixel_, 1 / unitsPerPixel_);
     cairo_translate(cr.get(), -box.x, -box.y);
     RsvgRectangle viewport{box.x, box.y, box.width, box.height};
-    rsvg_handle_render_document(handle, cr.get(), &viewport, nullptr);
+    if (handle) rsvg_handle_render_document(handle, cr.get(), &viewport, nullptr);
     cairo_surface_flush(surface.get());
     const unsigned char* data = cairo_image_surface_get_data(surface.get());
     int stride = cairo_image_surface_get_stride(surface.get());
@@ -291,8 +291,16 @@ class SvgGraphic : public Graphic {
   }
 
   // A second handle for pointer tests, with every opacity forced to 1.
+  // The document styled to paint every fill opaque; none (traced) if librsvg refuses it, which then
+  // has no point the pointer hits, as it has nothing drawn.
   render::GObjectPtr<RsvgHandle> opaqueHandle() const {
-    render::GObjectPtr<RsvgHandle> handle = parseSvg(document_, sourceName_);
+    render::GObjectPtr<RsvgHandle> handle;
+    try {
+      handle = parseSvg(document_, sourceName_);
+    } catch (const std::runtime_error& error) {
+      Trace::write(std::string("svg: no pointer outline: ") + error.what());
+      return handle;
+    }
     GError* raw = nullptr;
     if (!rsvg_handle_set_stylesheet(handle.get(), reinterpret_cast<const guint8*>(OPAQUE_STYLE),
                                     std::char_traits<char>::length(OPAQUE_STYLE), &raw)) {

@@ -134,6 +134,18 @@ TEST(SvgGraphicTest, FaultyDocumentsThrowNamingTheSource) {
   }
 }
 
+// A document whose box is plain from its attributes is parsed only once drawn or tested: if it
+// then turns out broken, it draws nothing and the pointer passes through it.
+TEST(SvgGraphicTest, ADocumentFoundBrokenLateDrawsNothingAndIsNeverHit) {
+  // An entity librsvg's XML parser does not know.
+  GraphicPtr broken = makeSvgGraphic(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><text>&nbsp;</text></svg>)", "shapes/late.svg");
+  EXPECT_FALSE(broken->hitTest({50, 50}));
+  BitmapData picture(100, 100);
+  drawToBitmap(*std::make_shared<Shape>(broken), picture);
+  EXPECT_EQ(picture.pixel(50, 50), 0u);
+}
+
 TEST(SvgGraphicTest, HitTestFollowsThePaintedGeometry) {
   GraphicPtr circle = makeSvgGraphic(CIRCLE, "circle");
   EXPECT_TRUE(circle->hitTest({50, 50}));
