@@ -1,6 +1,8 @@
 #include "shell/preloader_splash.h"
 
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "core/asset_loading.h"
 #include "core/base_main.h"
@@ -87,9 +89,14 @@ void PreloaderSplash::prepareNextHitOutline() {
     if (!next && shape && shape->graphic() && !outlined_.contains(shape->graphic())) next = shape->graphic();
   });
   if (!next) return;
-  const platform::Rect box = next->bounds(false);
-  next->hitTest({box.x + box.width / 2, box.y + box.height / 2});
   outlined_.insert(next);
+  const platform::Rect box = next->bounds(false);
+  try {
+    next->hitTest({box.x + box.width / 2, box.y + box.height / 2});
+  } catch (const std::exception& e) {
+    // Artwork the vector renderer refuses has no outline; the rest of the art still gets one.
+    platform::Trace::write(std::string("no pointer outline for a piece of the preloader's art: ") + e.what());
+  }
 }
 
 void PreloaderSplash::wireButtons() {
