@@ -1,12 +1,15 @@
 #include "shell/preloader_splash.h"
 
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "core/asset_loading.h"
 #include "core/base_main.h"
 #include "core/keyboard_focus.h"
 #include "core/library_symbol.h"
 #include "platform/display/container.h"
+#include "platform/display/shape.h"
 
 namespace odelia {
 
@@ -37,23 +40,63 @@ void PreloaderSplash::create() {
   }
 }
 
+// Each piece where the title's first frame places it: a raster is made only for what shows on
+// the stage, at the scale it shows.
 void PreloaderSplash::holdTitleArt() {
   auto holder = std::make_shared<platform::Sprite>();
   holder->setName(TITLE_ART_AHEAD);
   holder->setMouseEnabled(false);
   holder->setMouseChildren(false);
-  for (const auto& [symbol, scale] : TITLE_ART)
-    if (auto art = buildSymbol<platform::DisplayObject>(*this, symbol)) {
-      art->setScale(scale);
-      holder->addChild(art);
-    }
+  for (const char* symbol : TITLE_ART) {
+    const platform::Placement* placement = titlePlacementOf(symbol);
+    auto art = placement ? buildSymbol<platform::DisplayObject>(*this, symbol) : nullptr;
+    if (!art) continue;
+    art->setPosition({placement->x, placement->y});
+    art->setScaleX(placement->scaleX);
+    art->setScaleY(placement->scaleY);
+    art->setRotation(placement->rotation);
+    holder->addChild(art);
+  }
   addChildAt(holder, 0);
+}
+
+const platform::Placement* PreloaderSplash::titlePlacementOf(const std::string& symbol) const {
+  const platform::SymbolDef* title = library() ? library()->find(TITLE_SYMBOL) : nullptr;
+  if (title)
+    for (const platform::Layer& layer : title->timeline.layers)
+      if (!layer.keyframes.empty() && layer.keyframes.front().frame == 1)
+        for (const platform::Placement& placement : layer.keyframes.front().placements)
+          if (placement.symbol == symbol) return &placement;
+  platform::Trace::write("the title does not place '" + symbol + "' on its first frame: not held ahead");
+  return nullptr;
 }
 
 void PreloaderSplash::step(platform::Event&) {
   KeyboardFocus::install(*this);
   wireButtons();
-  if (!loadComplete) fillBar();
+  if (loadComplete)
+    prepareNextHitOutline();
+  else
+    fillBar();
+}
+
+// The outline is made by the graphic's first pointer test inside its bounds, and kept by the
+// graphic, which every instance of its symbol shares.
+void PreloaderSplash::prepareNextHitOutline() {
+  platform::GraphicPtr next;
+  forEachDescendant([&](platform::DisplayObject& object) {
+    auto* shape = dynamic_cast<platform::Shape*>(&object);
+    if (!next && shape && shape->graphic() && !outlined_.contains(shape->graphic())) next = shape->graphic();
+  });
+  if (!next) return;
+  outlined_.insert(next);
+  const platform::Rect box = next->bounds(false);
+  try {
+    next->hitTest({box.x + box.width / 2, box.y + box.height / 2});
+  } catch (const std::exception& e) {
+    // Artwork the vector renderer refuses has no outline; the rest of the art still gets one.
+    platform::Trace::write(std::string("no pointer outline for a piece of the preloader's art: ") + e.what());
+  }
 }
 
 void PreloaderSplash::wireButtons() {

@@ -101,8 +101,18 @@ TEST_F(ArtworkNames, ThePreloaderHasItsBarZoneAndPlayButton) {
     });
 }
 
-TEST_F(ArtworkNames, TheTitleArtThePreloaderHoldsIsInTheLibrary) {
-  for (const auto& [symbol, scale] : PreloaderSplash::TITLE_ART) EXPECT_TRUE(library->find(symbol)) << symbol;
+// The preloader holds each piece where the title's first frame places it.
+TEST_F(ArtworkNames, TheTitlePlacesTheArtThePreloaderHoldsOnItsFirstFrame) {
+  const platform::SymbolDef* title = library->find(PreloaderSplash::TITLE_SYMBOL);
+  ASSERT_TRUE(title);
+  for (const char* symbol : PreloaderSplash::TITLE_ART) {
+    bool placed = false;
+    for (const platform::Layer& layer : title->timeline.layers)
+      if (!layer.keyframes.empty() && layer.keyframes.front().frame == 1)
+        for (const platform::Placement& placement : layer.keyframes.front().placements)
+          placed = placed || placement.symbol == symbol;
+    EXPECT_TRUE(placed) << symbol;
+  }
 }
 
 TEST_F(ArtworkNames, TheGameClipCarriesEveryLabelWithItsScreen) {

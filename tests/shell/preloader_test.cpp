@@ -1,6 +1,10 @@
 // The preloader on a root made in code: the loading bar with and without byte counts, its own
 // timeline and its buttons.
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "core/asset_loading.h"
 #include "platform/render/offscreen_canvas.h"
 #include "shell/preloader_splash.h"
@@ -65,10 +69,25 @@ TEST_F(PreloaderTest, AFileAlreadyLoadedShowsTheWholeBarOneFrameATick) {
   EXPECT_EQ(preloader()->currentFrame(), PreloaderSplash::BUTTONS_FRAME);
 }
 
-// Once loading is complete the title's largest art waits under everything of the preloader, at
-// the title's scale, out of the pointer's reach, so that its pictures are made before the title.
-TEST_F(PreloaderTest, OnceLoadedTheTitlesArtWaitsUnderEverythingOutOfReach) {
-  for (const auto& [symbol, scale] : PreloaderSplash::TITLE_ART) library->add(boxClip(symbol, ""));
+// Once loading is complete the title's art waits under everything of the preloader, where the
+// title's first frame places it, out of the pointer's reach, so that its pictures are made before
+// the title. Art the title does not place is left out.
+TEST_F(PreloaderTest, OnceLoadedTheTitlesArtWaitsUnderEverythingWhereTheTitlePlacesIt) {
+  std::vector<platform::Placement> placements;
+  for (size_t i = 0; i < PreloaderSplash::TITLE_ART.size(); ++i) {
+    library->add(boxClip(PreloaderSplash::TITLE_ART[i], ""));
+    platform::Placement placed = place(PreloaderSplash::TITLE_ART[i], "art" + std::to_string(i), 30.0 * i, 20.0 * i);
+    placed.scaleX = 0.5 + 0.1 * i;
+    placed.scaleY = 1.5 - 0.1 * i;
+    placed.rotation = 5.0 * i;
+    placements.push_back(placed);
+  }
+  const platform::Placement unplaced = placements.back();
+  placements.pop_back();
+  std::vector<platform::Layer> layers = {{"late", {key(1, {}), key(2, {unplaced})}}};
+  for (const auto& placed : placements) layers.push_back({placed.name, {key(1, {placed})}});
+  library->add(clipDef(PreloaderSplash::TITLE_SYMBOL, 2, layers));
+
   const int childrenBefore = preloader()->numChildren();
   ticksToComplete();
   ASSERT_EQ(preloader()->numChildren(), childrenBefore + 1);
@@ -77,8 +96,77 @@ TEST_F(PreloaderTest, OnceLoadedTheTitlesArtWaitsUnderEverythingOutOfReach) {
   EXPECT_EQ(holder->name(), PreloaderSplash::TITLE_ART_AHEAD);
   EXPECT_FALSE(holder->mouseEnabled());
   EXPECT_FALSE(holder->mouseChildren());
-  ASSERT_EQ(holder->numChildren(), int(PreloaderSplash::TITLE_ART.size()));
-  for (int i = 0; i < holder->numChildren(); ++i) EXPECT_EQ(holder->getChildAt(i)->scaleX(), PreloaderSplash::TITLE_ART[i].second);
+  ASSERT_EQ(holder->numChildren(), int(placements.size())) << "only what the title places on its first frame";
+  for (size_t i = 0; i < placements.size(); ++i) {
+    const auto art = holder->getChildAt(int(i));
+    const platform::Placement& placed = placements[i];
+    EXPECT_EQ(art->symbolName(), placed.symbol);
+    EXPECT_EQ(art->name(), "") << "no name that code looking for the preloader's children could find";
+    EXPECT_DOUBLE_EQ(art->x(), placed.x) << placed.symbol;
+    EXPECT_DOUBLE_EQ(art->y(), placed.y) << placed.symbol;
+    EXPECT_DOUBLE_EQ(art->scaleX(), placed.scaleX) << placed.symbol;
+    EXPECT_DOUBLE_EQ(art->scaleY(), placed.scaleY) << placed.symbol;
+    EXPECT_NEAR(art->rotation(), placed.rotation, 1e-9) << placed.symbol;
+  }
+}
+
+// A graphic that records the points it was tested at, as vector art makes its pointer outline on
+// its first test.
+class RecordingGraphic : public testing_support::BoxGraphic {
+ public:
+  using BoxGraphic::BoxGraphic;
+  bool hitTest(platform::Point p) const override {
+    tests.push_back(p);
+    return BoxGraphic::hitTest(p);
+  }
+  mutable std::vector<platform::Point> tests;
+};
+
+// Vector art the renderer refuses fails its first test.
+class RefusedGraphic : public RecordingGraphic {
+ public:
+  using RecordingGraphic::RecordingGraphic;
+  bool hitTest(platform::Point p) const override {
+    RecordingGraphic::hitTest(p);
+    throw std::runtime_error("SVG does not parse");
+  }
+};
+
+// Once loaded, the preloader tests each piece of its art once, inside its bounds, one a tick, the
+// title's art first; art shared by two shapes is tested once, and art that fails its test holds
+// up none of the rest.
+TEST_F(PreloaderTest, OnceLoadedEachPieceOfArtIsHitTestedOnceOneATickTheTitlesFirst) {
+  auto titleArt = std::make_shared<RecordingGraphic>(platform::Rect{10, 20, 40, 60});
+  auto ownArt = std::make_shared<RecordingGraphic>(platform::Rect{-30, -30, 20, 20});
+  auto shared = std::make_shared<RecordingGraphic>(platform::Rect{0, 0, 8, 8});
+  auto refused = std::make_shared<RefusedGraphic>(platform::Rect{0, 0, 5, 5});
+  const auto shape = [](const std::string& name, std::shared_ptr<RecordingGraphic> graphic) {
+    platform::SymbolDef def = testing_support::boxDef(name);
+    def.graphic = std::move(graphic);
+    return def;
+  };
+  library->add(shape("TitlePiece", titleArt));
+  library->add(shape("OwnPiece", ownArt));
+  library->add(shape("SharedPiece", shared));
+  library->add(shape("RefusedPiece", refused));
+  library->add(clipDef(PreloaderSplash::TITLE_ART[0], 1,
+                       {{"art", {key(1, {place("TitlePiece", ""), place("SharedPiece", "")})}}}));
+  library->add(
+      clipDef(PreloaderSplash::TITLE_SYMBOL, 1, {{"art", {key(1, {place(PreloaderSplash::TITLE_ART[0], "")})}}}));
+  preloader()->addChild(library->create("RefusedPiece"));
+  preloader()->addChild(library->create("OwnPiece"));
+  preloader()->addChild(library->create("SharedPiece"));
+
+  ticksToComplete();
+  EXPECT_TRUE(titleArt->tests.empty() && ownArt->tests.empty() && shared->tests.empty()) << "nothing before loading";
+  ticks();
+  EXPECT_EQ(titleArt->tests.size(), 1u) << "the title's art first";
+  EXPECT_TRUE(ownArt->tests.empty() && shared->tests.empty()) << "one a tick";
+  ticks(20);
+  for (const auto& graphic : std::vector<std::shared_ptr<RecordingGraphic>>{titleArt, refused, ownArt, shared}) {
+    ASSERT_EQ(graphic->tests.size(), 1u);
+    EXPECT_TRUE(graphic->bounds(false).contains(graphic->tests.front()));
+  }
 }
 
 TEST_F(PreloaderTest, WithoutByteCountsTheBarFillsAndCompletesTheTickAfter) {
