@@ -1,7 +1,6 @@
 #include "shell/preloader_splash.h"
 
 #include <cmath>
-#include <exception>
 #include <string>
 
 #include "core/asset_loading.h"
@@ -91,12 +90,7 @@ void PreloaderSplash::prepareNextHitOutline() {
   if (!next) return;
   outlined_.insert(next);
   const platform::Rect box = next->bounds(false);
-  try {
-    next->hitTest({box.x + box.width / 2, box.y + box.height / 2});
-  } catch (const std::exception& e) {
-    // Artwork the vector renderer refuses has no outline; the rest of the art still gets one.
-    platform::Trace::write(std::string("no pointer outline for a piece of the preloader's art: ") + e.what());
-  }
+  next->hitTest({box.x + box.width / 2, box.y + box.height / 2});
 }
 
 void PreloaderSplash::wireButtons() {

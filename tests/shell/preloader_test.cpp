@@ -1,7 +1,6 @@
 // The preloader on a root made in code: the loading bar with and without byte counts, its own
 // timeline and its buttons.
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -122,24 +121,12 @@ class RecordingGraphic : public testing_support::BoxGraphic {
   mutable std::vector<platform::Point> tests;
 };
 
-// Vector art the renderer refuses fails its first test.
-class RefusedGraphic : public RecordingGraphic {
- public:
-  using RecordingGraphic::RecordingGraphic;
-  bool hitTest(platform::Point p) const override {
-    RecordingGraphic::hitTest(p);
-    throw std::runtime_error("SVG does not parse");
-  }
-};
-
 // Once loaded, the preloader tests each piece of its art once, inside its bounds, one a tick, the
-// title's art first; art shared by two shapes is tested once, and art that fails its test holds
-// up none of the rest.
+// title's art first; art shared by two shapes is tested once.
 TEST_F(PreloaderTest, OnceLoadedEachPieceOfArtIsHitTestedOnceOneATickTheTitlesFirst) {
   auto titleArt = std::make_shared<RecordingGraphic>(platform::Rect{10, 20, 40, 60});
   auto ownArt = std::make_shared<RecordingGraphic>(platform::Rect{-30, -30, 20, 20});
   auto shared = std::make_shared<RecordingGraphic>(platform::Rect{0, 0, 8, 8});
-  auto refused = std::make_shared<RefusedGraphic>(platform::Rect{0, 0, 5, 5});
   const auto shape = [](const std::string& name, std::shared_ptr<RecordingGraphic> graphic) {
     platform::SymbolDef def = testing_support::boxDef(name);
     def.graphic = std::move(graphic);
@@ -148,12 +135,10 @@ TEST_F(PreloaderTest, OnceLoadedEachPieceOfArtIsHitTestedOnceOneATickTheTitlesFi
   library->add(shape("TitlePiece", titleArt));
   library->add(shape("OwnPiece", ownArt));
   library->add(shape("SharedPiece", shared));
-  library->add(shape("RefusedPiece", refused));
   library->add(clipDef(PreloaderSplash::TITLE_ART[0], 1,
                        {{"art", {key(1, {place("TitlePiece", ""), place("SharedPiece", "")})}}}));
   library->add(
       clipDef(PreloaderSplash::TITLE_SYMBOL, 1, {{"art", {key(1, {place(PreloaderSplash::TITLE_ART[0], "")})}}}));
-  preloader()->addChild(library->create("RefusedPiece"));
   preloader()->addChild(library->create("OwnPiece"));
   preloader()->addChild(library->create("SharedPiece"));
 
@@ -163,7 +148,7 @@ TEST_F(PreloaderTest, OnceLoadedEachPieceOfArtIsHitTestedOnceOneATickTheTitlesFi
   EXPECT_EQ(titleArt->tests.size(), 1u) << "the title's art first";
   EXPECT_TRUE(ownArt->tests.empty() && shared->tests.empty()) << "one a tick";
   ticks(20);
-  for (const auto& graphic : std::vector<std::shared_ptr<RecordingGraphic>>{titleArt, refused, ownArt, shared}) {
+  for (const auto& graphic : std::vector<std::shared_ptr<RecordingGraphic>>{titleArt, ownArt, shared}) {
     ASSERT_EQ(graphic->tests.size(), 1u);
     EXPECT_TRUE(graphic->bounds(false).contains(graphic->tests.front()));
   }
