@@ -41,8 +41,11 @@ std::vector<std::shared_ptr<SoundTrack>> add(SoundList& registry, const std::vec
 }  // namespace
 
 void registerGameSounds(SoundList& registry) {
-  for (const auto& track : add(registry, MUSIC, true)) track->loop();
+  const auto music = add(registry, MUSIC, true);
+  // The effects are decoded before the music's background decoding starts, which would otherwise
+  // share a one-core machine with it in this very tick.
   add(registry, EFFECTS, false);
+  for (const auto& track : music) track->loop();
 }
 
 void muteAtStart(SoundList& registry) {
