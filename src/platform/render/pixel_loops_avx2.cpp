@@ -1,0 +1,190 @@
+// The pixel loops in AVX2: eight pixels a step, each channel spread to 16 bits for the
+// arithmetic. Only these functions are built for AVX2 (by attribute, not by a flag for the whole
+// file), so nothing else in the program needs it; they run only where the CPU says it has it.
+
+#include "platform/render/pixel_loops.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+#include <immintrin.h>
+
+#include <cstring>
+
+namespace platform::render {
+
+namespace {
+
+constexpr int LANES = PixelLoops::LANES;
+
+#define AVX2_HELPER [[gnu::target("avx2"), gnu::always_inline]] inline
+
+// The channels of eight pixels spread to 16 bits: unpacking works within each 128-bit half, so
+// `low` holds pixels 0, 1, 4, 5 and `high` pixels 2, 3, 6, 7; packing puts them back in order.
+struct Channels {
+  __m256i low, high;
+};
+
+AVX2_HELPER __m256i loaded(const uint32_t* pixels) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
+}
+
+AVX2_HELPER void store(uint32_t* pixels, __m256i value) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), value);
+}
+
+// The first `count` (under eight) 32-bit lanes.
+AVX2_HELPER __m256i firstLanes(int count) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+AVX2_HELPER __m256i loadedFirst(const uint32_t* pixels, __m256i lanes) {
+  return _mm256_maskload_epi32(reinterpret_cast<const int*>(pixels), lanes);
+}
+
+AVX2_HELPER void storeFirst(uint32_t* pixels, __m256i lanes, __m256i value) {
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels), lanes, value);
+}
+
+AVX2_HELPER Channels spread(__m256i pixels) {
+  const __m256i zero = _mm256_setzero_si256();
+  return {_mm256_unpacklo_epi8(pixels, zero), _mm256_unpackhi_epi8(pixels, zero)};
+}
+
+AVX2_HELPER __m256i packed(Channels channels) { return _mm256_packus_epi16(channels.low, channels.high); }
+
+// x / 255 rounded, for x up to 255 * 255: (x + 128) * 257 >> 16 equals the portable
+// ((x + 128) + ((x + 128) >> 8)) >> 8 over that whole range.
+AVX2_HELPER __m256i divided255(__m256i x) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+// Every channel times its factor / 255, rounded.
+AVX2_HELPER __m256i scaled(__m256i pixels, Channels factors) {
+  const Channels channels = spread(pixels);
+  return packed({divided255(_mm256_mullo_epi16(channels.low, factors.low)),
+                 divided255(_mm256_mullo_epi16(channels.high, factors.high))});
+}
+
+// 255 - each pixel's alpha, once for each of its channels.
+AVX2_HELPER Channels uncovered(__m256i pixels) {
+  const __m256i inverse = _mm256_xor_si256(pixels, _mm256_set1_epi32(-1));
+  const __m256i low = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,  //
+                                       3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+  const __m256i high = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,  //
+                                        11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+  return {_mm256_shuffle_epi8(inverse, low), _mm256_shuffle_epi8(inverse, high)};
+}
+
+// Premultiplied source-over; the sum is taken on whole pixels, as the portable loop takes it.
+AVX2_HELPER __m256i over(__m256i source, __m256i target) {
+  return _mm256_add_epi32(source, scaled(target, uncovered(source)));
+}
+
+template <bool FADED>
+AVX2_HELPER __m256i blended(__m256i source, __m256i target, Channels fades) {
+  return over(FADED ? scaled(source, fades) : source, target);
+}
+
+template <bool FADED>
+[[gnu::target("avx2")]] void blendRun(uint32_t* target, const uint32_t* source, int count, uint32_t fade) {
+  const __m256i alphas = _mm256_set1_epi32(int(0xFF000000));
+  const Channels fades{_mm256_set1_epi16(short(fade)), _mm256_set1_epi16(short(fade))};
+  int i = 0;
+  for (; i + LANES <= count; i += LANES) {
+    const __m256i texels = loaded(source + i);
+    if (_mm256_testz_si256(texels, alphas)) continue;  // no art
+    if (!FADED && _mm256_testc_si256(texels, alphas)) {  // all opaque
+      store(target + i, texels);
+      continue;
+    }
+    store(target + i, blended<FADED>(texels, loaded(target + i), fades));
+  }
+  if (i == count) return;
+  const __m256i lanes = firstLanes(count - i);
+  storeFirst(target + i, lanes, blended<FADED>(loadedFirst(source + i, lanes), loadedFirst(target + i, lanes), fades));
+}
+
+[[gnu::target("avx2")]] void overRun(uint32_t* target, const uint32_t* source, int count) {
+  blendRun<false>(target, source, count, 0);
+}
+
+[[gnu::target("avx2")]] void overFadedRun(uint32_t* target, const uint32_t* source, int count, uint32_t fade) {
+  blendRun<true>(target, source, count, fade);
+}
+
+// `first` mixed with `weights` / 256 of `second`, channel by channel rounded down.
+AVX2_HELPER __m256i mixed(__m256i first, __m256i second, Channels weights) {
+  const Channels a = spread(first), b = spread(second);
+  const __m256i whole = _mm256_set1_epi16(256);
+  const __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(a.low, _mm256_sub_epi16(whole, weights.low)),
+                                       _mm256_mullo_epi16(b.low, weights.low));
+  const __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(a.high, _mm256_sub_epi16(whole, weights.high)),
+                                        _mm256_mullo_epi16(b.high, weights.high));
+  return packed({_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8)});
+}
+
+[[gnu::target("avx2")]] void mixEvenlyRun(uint32_t* out, const uint32_t* first, const uint32_t* second, int count,
+                                          uint32_t weight) {
+  const Channels weights{_mm256_set1_epi16(short(weight)), _mm256_set1_epi16(short(weight))};
+  int i = 0;
+  for (; i + LANES <= count; i += LANES) store(out + i, mixed(loaded(first + i), loaded(second + i), weights));
+  if (i == count) return;
+  const __m256i lanes = firstLanes(count - i);
+  storeFirst(out + i, lanes, mixed(loadedFirst(first + i, lanes), loadedFirst(second + i, lanes), weights));
+}
+
+// Eight pixels' weights (one byte each), once for each of their channels, in the order `spread`
+// gives the channels.
+AVX2_HELPER Channels weightsOf(const uint8_t* weights) {
+  uint64_t eight;
+  std::memcpy(&eight, weights, sizeof eight);
+  const __m256i all = _mm256_set1_epi64x(int64_t(eight));
+  const __m256i low = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 1, -1, 1, -1, 1, -1, 1, -1,  //
+                                       4, -1, 4, -1, 4, -1, 4, -1, 5, -1, 5, -1, 5, -1, 5, -1);
+  const __m256i high = _mm256_setr_epi8(2, -1, 2, -1, 2, -1, 2, -1, 3, -1, 3, -1, 3, -1, 3, -1,  //
+                                        6, -1, 6, -1, 6, -1, 6, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+  return {_mm256_shuffle_epi8(all, low), _mm256_shuffle_epi8(all, high)};
+}
+
+[[gnu::target("avx2")]] void mixAcrossRun(uint32_t* out, const uint32_t* line, const int* texels,
+                                          const uint8_t* weights, int count) {
+  const int* left = reinterpret_cast<const int*>(line);
+  const int* right = reinterpret_cast<const int*>(line + 1);
+  int i = 0;
+  for (; i + LANES <= count; i += LANES) {
+    const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+    store(out + i, mixed(_mm256_i32gather_epi32(left, at, 4), _mm256_i32gather_epi32(right, at, 4),
+                         weightsOf(weights + i)));
+  }
+  if (i == count) return;
+  const __m256i lanes = firstLanes(count - i);
+  const __m256i at = _mm256_maskload_epi32(texels + i, lanes);
+  uint8_t lastWeights[LANES] = {};
+  std::memcpy(lastWeights, weights + i, size_t(count - i));
+  const __m256i none = _mm256_setzero_si256();
+  storeFirst(out + i, lanes,
+             mixed(_mm256_mask_i32gather_epi32(none, left, at, lanes, 4),
+                   _mm256_mask_i32gather_epi32(none, right, at, lanes, 4), weightsOf(lastWeights)));
+}
+
+#undef AVX2_HELPER
+
+bool cpuHasAvx2() { return __builtin_cpu_supports("avx2"); }
+
+constexpr PixelLoops AVX2{overRun, overFadedRun, mixEvenlyRun, mixAcrossRun, cpuHasAvx2, "avx2"};
+
+}  // namespace
+
+const PixelLoops* PixelLoops::avx2() { return &AVX2; }
+
+}  // namespace platform::render
+
+#else
+
+namespace platform::render {
+
+const PixelLoops* PixelLoops::avx2() { return nullptr; }
+
+}  // namespace platform::render
+
+#endif
