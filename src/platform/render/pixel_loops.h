@@ -31,7 +31,8 @@ struct PixelLoops {
   void (*overFaded)(uint32_t* target, const uint32_t* source, int count, uint32_t fade);
   // `count` pixels: out[i] = mixedPixel(first[i], second[i], weight).
   void (*mixEvenly)(uint32_t* out, const uint32_t* first, const uint32_t* second, int count, uint32_t weight);
-  // `count` pixels: out[i] = mixedPixel(line[texels[i]], line[texels[i] + 1], weights[i]).
+  // `count` pixels: out[i] = mixedPixel(line[texels[i]], line[texels[i] + 1], weights[i]). The
+  // pixels of `line` up to 2 * LANES past the lowest texel may be read.
   void (*mixAcross)(uint32_t* out, const uint32_t* line, const int* texels, const uint8_t* weights, int count);
   // Whether this CPU runs the version.
   bool (*runsHere)();

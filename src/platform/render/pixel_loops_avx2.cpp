@@ -8,6 +8,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::render {
@@ -146,13 +147,29 @@ AVX2_HELPER Channels weightsOf(const uint8_t* weights) {
   return {_mm256_shuffle_epi8(all, low), _mm256_shuffle_epi8(all, high)};
 }
 
+// The pixels at `near` (each 0-15) from `from`.
+AVX2_HELPER __m256i fetched(const uint32_t* from, __m256i near) {
+  const __m256i first = _mm256_permutevar8x32_epi32(loaded(from), near);
+  const __m256i second = _mm256_permutevar8x32_epi32(loaded(from + LANES), near);
+  return _mm256_blendv_epi8(first, second, _mm256_cmpgt_epi32(near, _mm256_set1_epi32(LANES - 1)));
+}
+
 [[gnu::target("avx2")]] void mixAcrossRun(uint32_t* out, const uint32_t* line, const int* texels,
                                           const uint8_t* weights, int count) {
   const int* left = reinterpret_cast<const int*>(line);
   const int* right = reinterpret_cast<const int*>(line + 1);
+  const __m256i beyondTwoLanes = _mm256_set1_epi32(~(2 * LANES - 1));
   int i = 0;
   for (; i + LANES <= count; i += LANES) {
     const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+    // Stretched or shrunk to no less than half, eight pixels take their texels from within
+    // sixteen: loads and shuffles fetch them, cheaper than gathering each.
+    const int lowest = std::min(texels[i], texels[i + LANES - 1]);
+    const __m256i near = _mm256_sub_epi32(at, _mm256_set1_epi32(lowest));
+    if (_mm256_testz_si256(near, beyondTwoLanes)) {
+      store(out + i, mixed(fetched(line + lowest, near), fetched(line + lowest + 1, near), weightsOf(weights + i)));
+      continue;
+    }
     store(out + i, mixed(_mm256_i32gather_epi32(left, at, 4), _mm256_i32gather_epi32(right, at, 4),
                          weightsOf(weights + i)));
   }

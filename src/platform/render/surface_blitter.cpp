@@ -33,7 +33,7 @@ class BilinearSampler {
   BilinearSampler(const PixelLoops& loops, const PixelSpans& source, PixelRun columns, int64_t startU, int64_t stepU,
                   bool upright)
       : loops_(loops), source_(source), width_(source.width()), height_(source.height()), columns_(columns),
-        between_(size_t(width_) + 2), transparent_(size_t(width_)) {
+        between_(size_t(width_ + 2 + 2 * PixelLoops::LANES)), transparent_(size_t(width_)) {
     if (!upright) return;
     const size_t count = size_t(columns.to - columns.from);
     texelAt_.resize(count);
@@ -110,7 +110,8 @@ class BilinearSampler {
   const PixelSpans& source_;
   int width_, height_;
   PixelRun columns_;
-  std::vector<uint32_t> between_;      // a mixed row, with a transparent texel at either end
+  std::vector<uint32_t> between_;      // a mixed row, with a transparent texel at either end, and room
+                                       // for the mixes to read past it
   std::vector<uint32_t> transparent_;  // a row above or below the texture
   std::vector<int> texelAt_;           // upright: each column's texel left of its centre
   std::vector<uint8_t> weightAt_;      // and its weight

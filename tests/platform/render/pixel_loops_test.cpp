@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <string>
@@ -89,7 +91,8 @@ uint32_t mixedExactly(uint32_t first, uint32_t second, int weight) {
 // `count` pixels at `offset` into a buffer, with guards either side that no loop may touch.
 struct Guarded {
   static constexpr uint32_t GUARD = 0xDEADBEEF;
-  Guarded(const std::vector<uint32_t>& pixels, int offset) : offset(offset), buffer(size_t(offset) + pixels.size() + 9, GUARD) {
+  Guarded(const std::vector<uint32_t>& pixels, int offset)
+      : offset(offset), buffer(size_t(offset) + pixels.size() + 9, GUARD) {
     std::copy(pixels.begin(), pixels.end(), buffer.begin() + offset);
   }
   uint32_t* data() { return buffer.data() + offset; }
@@ -148,28 +151,42 @@ TEST_P(PixelLoopsTest, MixesEvenlyAndAcrossExactly) {
                      std::to_string(weight));
         const std::vector<uint32_t> first = made.anyBytes(count), second = made.anyBytes(count);
         Guarded even(std::vector<uint32_t>(static_cast<size_t>(count)), offset);
-        loops().mixEvenly(even.data(), Guarded(first, offset).data(), Guarded(second, offset).data(), count, uint32_t(weight));
+        loops().mixEvenly(even.data(), Guarded(first, offset).data(), Guarded(second, offset).data(), count,
+                          uint32_t(weight));
         for (int i = 0; i < count; ++i)
           ASSERT_EQ(even.data()[i], mixedExactly(first[size_t(i)], second[size_t(i)], weight)) << "evenly, " << i;
         EXPECT_EQ(even.buffer[size_t(offset + count)], Guarded::GUARD);
 
-        // A row with a transparent texel before and after it, each pixel taking its own texel
-        // (the ends included) and weight.
-        std::vector<uint32_t> row = made.anyBytes(LINE + 2);
-        row.front() = row.back() = 0;
-        std::vector<int> texels(static_cast<size_t>(count));
-        std::vector<uint8_t> weights(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i) {
-          texels[size_t(i)] = i == 0 ? -1 : i == 1 ? LINE - 1 : int(made.number(LINE + 1)) - 1;
-          weights[size_t(i)] = uint8_t(i == 2 ? weight : made.number(256));
+        // A row with a transparent texel before and after it (and more that may be read past
+        // it), pixels taking their texels scattered, stretched from the left end, mirrored to
+        // the left end, stretched to the right end, shrunk (cut at the right end) or shrunk more
+        // and mirrored.
+        std::vector<uint32_t> row = made.anyBytes(LINE + 2 + 2 * PixelLoops::LANES);
+        row[0] = row[LINE + 1] = 0;
+        const auto scattered = [&](int i) { return i == 0 ? -1 : i == 1 ? LINE - 1 : int(made.number(LINE + 1)) - 1; };
+        const std::function<int(int)> patterns[] = {
+            scattered,
+            [](int i) { return i * 5 / 8 - 1; },
+            [&](int i) { return (count - 1 - i) * 5 / 8 - 1; },
+            [&](int i) { return LINE - 1 - (count - 1 - i) * 3 / 4; },
+            [](int i) { return std::min(i * 13 / 8 - 1, LINE - 1); },
+            [&](int i) { return std::max((count - 1 - i) * 5 / 2 - 1, -1); },
+        };
+        for (const std::function<int(int)>& texelOf : patterns) {
+          std::vector<int> texels(static_cast<size_t>(count));
+          std::vector<uint8_t> weights(static_cast<size_t>(count));
+          for (int i = 0; i < count; ++i) {
+            texels[size_t(i)] = texelOf(i);
+            weights[size_t(i)] = uint8_t(i == 2 ? weight : made.number(256));
+          }
+          Guarded across(std::vector<uint32_t>(static_cast<size_t>(count)), offset);
+          loops().mixAcross(across.data(), row.data() + 1, texels.data(), weights.data(), count);
+          for (int i = 0; i < count; ++i) {
+            const size_t at = size_t(texels[size_t(i)] + 1);
+            ASSERT_EQ(across.data()[i], mixedExactly(row[at], row[at + 1], weights[size_t(i)])) << "across, " << i;
+          }
+          EXPECT_EQ(across.buffer[size_t(offset + count)], Guarded::GUARD);
         }
-        Guarded across(std::vector<uint32_t>(static_cast<size_t>(count)), offset);
-        loops().mixAcross(across.data(), row.data() + 1, texels.data(), weights.data(), count);
-        for (int i = 0; i < count; ++i) {
-          const size_t at = size_t(texels[size_t(i)] + 1);
-          ASSERT_EQ(across.data()[i], mixedExactly(row[at], row[at + 1], weights[size_t(i)])) << "across, " << i;
-        }
-        EXPECT_EQ(across.buffer[size_t(offset + count)], Guarded::GUARD);
       }
 }
 
