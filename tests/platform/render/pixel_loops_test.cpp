@@ -170,13 +170,14 @@ TEST_P(PixelLoopsTest, MixesEvenlyAndAcrossExactly) {
             [&](int i) { return (count - 1 - i) * 5 / 8 - 1; },
             [&](int i) { return LINE - 1 - (count - 1 - i) * 3 / 4; },
             [](int i) { return std::min(i * 13 / 8 - 1, LINE - 1); },
-            [&](int i) { return std::max((count - 1 - i) * 5 / 2 - 1, -1); },
+            [](int i) { return std::max(LINE - 1 - i * 5 / 2, -1); },
         };
         for (const std::function<int(int)>& texelOf : patterns) {
           std::vector<int> texels(static_cast<size_t>(count));
           std::vector<uint8_t> weights(static_cast<size_t>(count));
           for (int i = 0; i < count; ++i) {
             texels[size_t(i)] = texelOf(i);
+            ASSERT_TRUE(texels[size_t(i)] >= -1 && texels[size_t(i)] < LINE) << "texel " << texels[size_t(i)];
             weights[size_t(i)] = uint8_t(i == 2 ? weight : made.number(256));
           }
           Guarded across(std::vector<uint32_t>(static_cast<size_t>(count)), offset);
