@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <numbers>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +18,13 @@
 #include "platform/render/surface_blitter.h"
 
 namespace platform {
+namespace render {
+
+// Versions show by name in the tests' names and messages.
+void PrintTo(const PixelLoops* loops, std::ostream* out) { *out << loops->name; }
+
+}  // namespace render
+
 namespace {
 
 using render::PixelLoops;
