@@ -100,17 +100,12 @@ bool always() { return true; }
 
 constexpr PixelLoops PORTABLE{overRun, overFadedRun, mixEvenlyRun, mixAcrossRun, always, "portable"};
 
-std::array<const PixelLoops*, 2> builtVersions() {
-  std::array<const PixelLoops*, 2> built{&PORTABLE, PixelLoops::avx2()};
-  return built;
-}
-
 }  // namespace
 
 const PixelLoops& PixelLoops::portable() { return PORTABLE; }
 
 std::span<const PixelLoops* const> PixelLoops::versions() {
-  static const std::array<const PixelLoops*, 2> BUILT = builtVersions();
+  static const std::array<const PixelLoops*, 2> BUILT{&PORTABLE, avx2()};
   return std::span(BUILT).first(BUILT[1] ? 2 : 1);
 }
 

@@ -24,6 +24,8 @@ struct PixelLoops {
   // first: a group with no art is skipped, a wholly opaque one copied; the pixels after the last
   // whole group are blended one by one.
   static constexpr int LANES = 8;
+  // How far past its lowest texel `mixAcross` may read its line.
+  static constexpr int READ_PAST = 2 * LANES;
 
   // `count` premultiplied pixels of `source` over `target`.
   void (*over)(uint32_t* target, const uint32_t* source, int count);
@@ -32,7 +34,7 @@ struct PixelLoops {
   // `count` pixels: out[i] = mixedPixel(first[i], second[i], weight).
   void (*mixEvenly)(uint32_t* out, const uint32_t* first, const uint32_t* second, int count, uint32_t weight);
   // `count` pixels: out[i] = mixedPixel(line[texels[i]], line[texels[i] + 1], weights[i]). The
-  // pixels of `line` up to 2 * LANES past the lowest texel may be read.
+  // pixels of `line` up to READ_PAST past the lowest texel may be read.
   void (*mixAcross)(uint32_t* out, const uint32_t* line, const int* texels, const uint8_t* weights, int count);
   // Whether this CPU runs the version.
   bool (*runsHere)();

@@ -33,7 +33,7 @@ class BilinearSampler {
   BilinearSampler(const PixelLoops& loops, const PixelSpans& source, PixelRun columns, int64_t startU, int64_t stepU,
                   bool upright)
       : loops_(loops), source_(source), width_(source.width()), height_(source.height()), columns_(columns),
-        between_(size_t(width_ + 2 + 2 * PixelLoops::LANES)), transparent_(size_t(width_)) {
+        between_(size_t(width_ + 2 + PixelLoops::READ_PAST)), transparent_(size_t(width_)) {
     if (!upright) return;
     const size_t count = size_t(columns.to - columns.from);
     texelAt_.resize(count);

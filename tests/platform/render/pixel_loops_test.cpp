@@ -169,7 +169,7 @@ TEST_P(PixelLoopsTest, MixesEvenlyAndAcrossExactly) {
         // it), pixels taking their texels scattered, stretched from the left end, mirrored to
         // the left end, stretched to the right end, shrunk (cut at the right end) or shrunk more
         // and mirrored.
-        std::vector<uint32_t> row = made.anyBytes(LINE + 2 + 2 * PixelLoops::LANES);
+        std::vector<uint32_t> row = made.anyBytes(LINE + 2 + PixelLoops::READ_PAST);
         row[0] = row[LINE + 1] = 0;
         const auto scattered = [&](int i) { return i == 0 ? -1 : i == 1 ? LINE - 1 : int(made.number(LINE + 1)) - 1; };
         const std::function<int(int)> patterns[] = {
