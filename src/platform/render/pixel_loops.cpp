@@ -96,9 +96,32 @@ void mixAcrossRun(uint32_t* out, const uint32_t* line, const int* texels, const 
   for (; i < count; ++i) out[i] = mixedPixel(line[texels[i]], line[texels[i] + 1], weights[i]);
 }
 
+constexpr int FRACTION_BITS = PixelLoops::FRACTION_BITS;
+
+uint32_t weightOf(int64_t position) { return uint32_t(position >> (FRACTION_BITS - 8)) & 0xFF; }
+
+void mixAroundRun(uint32_t* out, const uint32_t* texels, int width, int height, int64_t u, int64_t v, int64_t stepU,
+                  int64_t stepV, int count) {
+  const auto texel = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < width && y < height ? texels[size_t(y) * size_t(width) + size_t(x)] : 0;
+  };
+  for (int i = 0; i < count; ++i, u += stepU, v += stepV) {
+    const int x = int(u >> FRACTION_BITS), y = int(v >> FRACTION_BITS);
+    const uint32_t across = weightOf(u), down = weightOf(v);
+    if (x >= 0 && y >= 0 && x + 1 < width && y + 1 < height) {
+      const uint32_t* upper = texels + size_t(y) * size_t(width) + size_t(x);
+      const uint32_t* lower = upper + width;
+      out[i] = mixedPixel(mixedPixel(upper[0], upper[1], across), mixedPixel(lower[0], lower[1], across), down);
+      continue;
+    }
+    out[i] = mixedPixel(mixedPixel(texel(x, y), texel(x + 1, y), across),
+                        mixedPixel(texel(x, y + 1), texel(x + 1, y + 1), across), down);
+  }
+}
+
 bool always() { return true; }
 
-constexpr PixelLoops PORTABLE{overRun, overFadedRun, mixEvenlyRun, mixAcrossRun, always, "portable"};
+constexpr PixelLoops PORTABLE{overRun, overFadedRun, mixEvenlyRun, mixAcrossRun, mixAroundRun, always, "portable"};
 
 }  // namespace
 

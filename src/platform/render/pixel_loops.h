@@ -26,6 +26,9 @@ struct PixelLoops {
   static constexpr int LANES = 8;
   // How far past its lowest texel `mixAcross` may read its line.
   static constexpr int READ_PAST = 2 * LANES;
+  // Texel positions in fixed point: 32 bits of fraction keep a row's walk exact to far below a
+  // pixel, and the 64 bits hold any texture's size.
+  static constexpr int FRACTION_BITS = 32;
 
   // `count` premultiplied pixels of `source` over `target`.
   void (*over)(uint32_t* target, const uint32_t* source, int count);
@@ -36,6 +39,11 @@ struct PixelLoops {
   // `count` pixels: out[i] = mixedPixel(line[texels[i]], line[texels[i] + 1], weights[i]). The
   // pixels of `line` up to READ_PAST past the lowest texel may be read.
   void (*mixAcross)(uint32_t* out, const uint32_t* line, const int* texels, const uint8_t* weights, int count);
+  // `count` pixels along a walk through `texels` (`width` x `height`, transparent beyond), from
+  // (u, v) on by (stepU, stepV) a pixel, in texels in fixed point, half a texel up and left: each
+  // the four texels round it mixed across by the fraction of u, then down by that of v.
+  void (*mixAround)(uint32_t* out, const uint32_t* texels, int width, int height, int64_t u, int64_t v,
+                    int64_t stepU, int64_t stepV, int count);
   // Whether this CPU runs the version.
   bool (*runsHere)();
   const char* name;

@@ -16,6 +16,7 @@ namespace platform::render {
 namespace {
 
 constexpr int LANES = PixelLoops::LANES;
+constexpr int FRACTION_BITS = PixelLoops::FRACTION_BITS;
 
 #define AVX2_HELPER [[gnu::target("avx2"), gnu::always_inline]] inline
 
@@ -184,11 +185,74 @@ AVX2_HELPER __m256i fetched(const uint32_t* from, __m256i near) {
                    _mm256_mask_i32gather_epi32(none, right, at, lanes, 4), weightsOf(lastWeights)));
 }
 
+// Four positions on by one step each, from `first` on.
+AVX2_HELPER __m256i walked(int64_t first, int64_t step) {
+  return _mm256_setr_epi64x(first, first + step, first + 2 * step, first + 3 * step);
+}
+
+// Of eight fixed-point positions (four in each of `first` and `second`), the whole texels and
+// the weights (the top byte of each fraction).
+struct Steps {
+  __m256i whole, weight;
+};
+
+AVX2_HELPER Steps stepsOf(__m256i first, __m256i second) {
+  const __m256i odd = _mm256_setr_epi32(1, 3, 5, 7, 0, 2, 4, 6);
+  const __m256i a = _mm256_permutevar8x32_epi32(first, odd), b = _mm256_permutevar8x32_epi32(second, odd);
+  return {_mm256_permute2x128_si256(a, b, 0x20),
+          _mm256_srli_epi32(_mm256_permute2x128_si256(a, b, 0x31), FRACTION_BITS - 8)};
+}
+
+// Eight weights (the low byte of each 32-bit lane), once for each channel, in the order
+// `spread` gives the channels.
+AVX2_HELPER Channels weightsOf(__m256i weights) {
+  const __m256i low = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1,  //
+                                       0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
+  const __m256i high = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1,  //
+                                        8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
+  return {_mm256_shuffle_epi8(weights, low), _mm256_shuffle_epi8(weights, high)};
+}
+
+// The lanes whose value lies in [0, size).
+AVX2_HELPER __m256i inside(__m256i values, __m256i size) {
+  return _mm256_and_si256(_mm256_cmpgt_epi32(values, _mm256_set1_epi32(-1)), _mm256_cmpgt_epi32(size, values));
+}
+
+AVX2_HELPER __m256i gathered(const uint32_t* texels, __m256i at, __m256i lanes) {
+  return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(texels), at, lanes, 4);
+}
+
+[[gnu::target("avx2")]] void mixAroundRun(uint32_t* out, const uint32_t* texels, int width, int height, int64_t u,
+                                          int64_t v, int64_t stepU, int64_t stepV, int count) {
+  const __m256i wide = _mm256_set1_epi32(width), high = _mm256_set1_epi32(height), one = _mm256_set1_epi32(1);
+  const __m256i stepsU = _mm256_set1_epi64x(4 * stepU), stepsV = _mm256_set1_epi64x(4 * stepV);
+  __m256i firstU = walked(u, stepU), firstV = walked(v, stepV);
+  for (int i = 0; i < count; i += LANES) {
+    const __m256i secondU = _mm256_add_epi64(firstU, stepsU), secondV = _mm256_add_epi64(firstV, stepsV);
+    const Steps across = stepsOf(firstU, secondU), down = stepsOf(firstV, secondV);
+    const __m256i lanes = count - i >= LANES ? _mm256_set1_epi32(-1) : firstLanes(count - i);
+    // Each of the four texels round a position is fetched where it lies on the texture.
+    const __m256i x = across.whole, y = down.whole;
+    const __m256i left = inside(x, wide), right = inside(_mm256_add_epi32(x, one), wide);
+    const __m256i upper = _mm256_and_si256(lanes, inside(y, high));
+    const __m256i lower = _mm256_and_si256(lanes, inside(_mm256_add_epi32(y, one), high));
+    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(y, wide), x);
+    const __m256i below = _mm256_add_epi32(at, wide);
+    const Channels acrossWeights = weightsOf(across.weight);
+    const __m256i top = mixed(gathered(texels, at, _mm256_and_si256(upper, left)),
+                              gathered(texels + 1, at, _mm256_and_si256(upper, right)), acrossWeights);
+    const __m256i bottom = mixed(gathered(texels, below, _mm256_and_si256(lower, left)),
+                                 gathered(texels + 1, below, _mm256_and_si256(lower, right)), acrossWeights);
+    storeFirst(out + i, lanes, mixed(top, bottom, weightsOf(down.weight)));
+    firstU = _mm256_add_epi64(secondU, stepsU), firstV = _mm256_add_epi64(secondV, stepsV);
+  }
+}
+
 #undef AVX2_HELPER
 
 bool cpuHasAvx2() { return __builtin_cpu_supports("avx2"); }
 
-constexpr PixelLoops AVX2{overRun, overFadedRun, mixEvenlyRun, mixAcrossRun, cpuHasAvx2, "avx2"};
+constexpr PixelLoops AVX2{overRun, overFadedRun, mixEvenlyRun, mixAcrossRun, mixAroundRun, cpuHasAvx2, "avx2"};
 
 }  // namespace
 

@@ -10,9 +10,7 @@ namespace platform::render {
 
 namespace {
 
-// Texel positions in fixed point: 32 bits of fraction keep a row's walk exact to far below a
-// pixel, and the 64 bits hold any texture's size.
-constexpr int FRACTION_BITS = 32;
+constexpr int FRACTION_BITS = PixelLoops::FRACTION_BITS;
 constexpr double FIXED_ONE = double(int64_t(1) << FRACTION_BITS);
 
 // A run of target pixels [from, to) along a row.
@@ -50,7 +48,7 @@ class BilinearSampler {
   void sample(uint32_t* out, PixelRun run, int64_t u, int64_t v, int64_t stepU, int64_t stepV) {
     const int count = run.to - run.from;
     if (texelAt_.empty()) {
-      for (int i = 0; i < count; ++i, u += stepU, v += stepV) out[i] = at(u, v);
+      loops_.mixAround(out, source_.row(0), width_, height_, u, v, stepU, stepV, count);
       return;
     }
     // Along one texel row: the two rows round it are mixed once, then each pixel mixes across.
@@ -67,22 +65,6 @@ class BilinearSampler {
     return int(std::clamp<int64_t>(position >> FRACTION_BITS, -1, width_ - 1));
   }
   static uint32_t weightOf(int64_t position) { return uint32_t(position >> (FRACTION_BITS - 8)) & 0xFF; }
-
-  uint32_t at(int64_t u, int64_t v) const {
-    const int x = int(u >> FRACTION_BITS), y = int(v >> FRACTION_BITS);
-    const uint32_t across = weightOf(u), down = weightOf(v);
-    if (x >= 0 && y >= 0 && x + 1 < width_ && y + 1 < height_) {
-      const uint32_t* upper = source_.row(y) + x;
-      const uint32_t* lower = upper + width_;
-      return mixedPixel(mixedPixel(upper[0], upper[1], across), mixedPixel(lower[0], lower[1], across), down);
-    }
-    return mixedPixel(mixedPixel(texel(x, y), texel(x + 1, y), across),
-                      mixedPixel(texel(x, y + 1), texel(x + 1, y + 1), across), down);
-  }
-
-  uint32_t texel(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width_ && y < height_ ? source_.row(y)[x] : 0;
-  }
 
   const uint32_t* rowOrTransparent(int y) const {
     return y >= 0 && y < height_ ? source_.row(y) : transparent_.data();

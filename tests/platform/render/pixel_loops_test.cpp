@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <numbers>
@@ -197,6 +198,46 @@ TEST_P(PixelLoopsTest, MixesEvenlyAndAcrossExactly) {
           EXPECT_EQ(across.buffer[size_t(offset + count)], Guarded::GUARD);
         }
       }
+}
+
+TEST_P(PixelLoopsTest, MixesTheFourTexelsRoundEachPositionOfATurnedWalkExactly) {
+  constexpr int WIDTH = 13, HEIGHT = 9;
+  MadeUpPixels made;
+  const std::vector<uint32_t> texture = made.anyBytes(WIDTH * HEIGHT);
+  const auto texel = [&](int64_t x, int64_t y) {
+    return x >= 0 && y >= 0 && x < WIDTH && y < HEIGHT ? texture[size_t(y * WIDTH + x)] : 0u;
+  };
+  const double ONE = double(int64_t(1) << PixelLoops::FRACTION_BITS);
+  const auto fixed = [&](double texels) { return int64_t(std::llround(texels * ONE)); };
+  struct Walk {
+    std::string name;
+    double u, v, stepU, stepV;
+  };
+  const Walk walks[] = {
+      {"turned, in from the left", -2.3, 1.1, 0.87, 0.5},
+      {"steep and mirrored, in from the top", 5.5, -3.2, -0.3, 0.95},
+      {"along the bottom edge", 0.2, HEIGHT - 1.5, 0.7, 0.01},
+      {"from just before the corner", -0.9, -0.9, 0.13, 0.11},
+      {"out through the right", WIDTH - 3.4, 2.7, 0.41, -0.07},
+      {"wholly beside the texture", -10, -10, 0.1, 0},
+  };
+  for (const Walk& walk : walks)
+    for (int count : LENGTHS) {
+      SCOPED_TRACE(walk.name + ", " + std::to_string(count) + " pixels");
+      Guarded out(std::vector<uint32_t>(static_cast<size_t>(count)), 0);
+      const int64_t u = fixed(walk.u), v = fixed(walk.v), stepU = fixed(walk.stepU), stepV = fixed(walk.stepV);
+      loops().mixAround(out.data(), texture.data(), WIDTH, HEIGHT, u, v, stepU, stepV, count);
+      for (int i = 0; i < count; ++i) {
+        const int64_t atU = u + i * stepU, atV = v + i * stepV;
+        const int64_t x = atU >> PixelLoops::FRACTION_BITS, y = atV >> PixelLoops::FRACTION_BITS;
+        const int across = int(atU >> (PixelLoops::FRACTION_BITS - 8)) & 0xFF;
+        const int down = int(atV >> (PixelLoops::FRACTION_BITS - 8)) & 0xFF;
+        const uint32_t expected = mixedExactly(mixedExactly(texel(x, y), texel(x + 1, y), across),
+                                               mixedExactly(texel(x, y + 1), texel(x + 1, y + 1), across), down);
+        ASSERT_EQ(out.data()[i], expected) << i;
+      }
+      EXPECT_EQ(out.buffer[size_t(count)], Guarded::GUARD);
+    }
 }
 
 // Art with margins, soft edges, holes and opaque runs, and a target of changing colours.
