@@ -222,6 +222,20 @@ AVX2_HELPER __m256i gathered(const uint32_t* texels, __m256i at, __m256i lanes) 
   return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(texels), at, lanes, 4);
 }
 
+// The texels at `at` and the ones right of them, eight pairs fetched as 64-bit wholes.
+struct Pairs {
+  __m256i left, right;
+};
+
+AVX2_HELPER Pairs pairsAt(const uint32_t* texels, __m256i at) {
+  const long long* base = reinterpret_cast<const long long*>(texels);
+  const __m256i apart = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  const __m256i first = _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(base, _mm256_castsi256_si128(at), 4), apart);
+  const __m256i second =
+      _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(base, _mm256_extracti128_si256(at, 1), 4), apart);
+  return {_mm256_permute2x128_si256(first, second, 0x20), _mm256_permute2x128_si256(first, second, 0x31)};
+}
+
 [[gnu::target("avx2")]] void mixAroundRun(uint32_t* out, const uint32_t* texels, int width, int height, int64_t u,
                                           int64_t v, int64_t stepU, int64_t stepV, int count) {
   const __m256i wide = _mm256_set1_epi32(width), high = _mm256_set1_epi32(height), one = _mm256_set1_epi32(1);
@@ -239,10 +253,18 @@ AVX2_HELPER __m256i gathered(const uint32_t* texels, __m256i at, __m256i lanes) 
     const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(y, wide), x);
     const __m256i below = _mm256_add_epi32(at, wide);
     const Channels acrossWeights = weightsOf(across.weight);
-    const __m256i top = mixed(gathered(texels, at, _mm256_and_si256(upper, left)),
-                              gathered(texels + 1, at, _mm256_and_si256(upper, right)), acrossWeights);
-    const __m256i bottom = mixed(gathered(texels, below, _mm256_and_si256(lower, left)),
-                                 gathered(texels + 1, below, _mm256_and_si256(lower, right)), acrossWeights);
+    // Wholly on the texture, each row's two texels lie side by side.
+    const __m256i onTexture = _mm256_and_si256(_mm256_and_si256(left, right), _mm256_and_si256(upper, lower));
+    __m256i top, bottom;
+    if (_mm256_movemask_epi8(onTexture) == -1) {
+      const Pairs above = pairsAt(texels, at), beneath = pairsAt(texels, below);
+      top = mixed(above.left, above.right, acrossWeights), bottom = mixed(beneath.left, beneath.right, acrossWeights);
+    } else {
+      top = mixed(gathered(texels, at, _mm256_and_si256(upper, left)),
+                  gathered(texels + 1, at, _mm256_and_si256(upper, right)), acrossWeights);
+      bottom = mixed(gathered(texels, below, _mm256_and_si256(lower, left)),
+                     gathered(texels + 1, below, _mm256_and_si256(lower, right)), acrossWeights);
+    }
     storeFirst(out + i, lanes, mixed(top, bottom, weightsOf(down.weight)));
     firstU = _mm256_add_epi64(secondU, stepsU), firstV = _mm256_add_epi64(secondV, stepsV);
   }

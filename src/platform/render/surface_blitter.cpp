@@ -125,6 +125,13 @@ std::pair<double, double> artAcross(const PixelSpans& source, double v) {
   return {std::max(0.0, first - 0.5), std::min(double(source.width()), end + 0.5)};
 }
 
+// Asks for the cache lines of `count` pixels of the next row while this one is drawn: rows lie
+// far apart, and the memory's own prefetching does not look ahead to the next.
+void fetchAhead(const uint32_t* pixels, int count) {
+  constexpr int PIXELS_PER_LINE = 16;
+  for (int i = 0; i < count; i += PIXELS_PER_LINE) __builtin_prefetch(pixels + i);
+}
+
 int64_t fixed(double texels) { return int64_t(std::llround(texels * FIXED_ONE)); }
 
 }  // namespace
@@ -164,9 +171,20 @@ void SurfaceBlitter::draw(const PixelSpans& source, SDL_Point at, const SDL_Rect
   if (left >= right || top >= bottom || alpha == 0) return;
   const PixelAccess pixels(*this);
   if (!pixels.row(0)) return;
-  for (int y = top; y < bottom; ++y) {
+  // The texels of a row's span that the area shows.
+  const auto shown = [&](int y) {
     const PixelSpans::Row& span = source.span(y - at.y);
-    const int from = std::max(span.first, left - at.x), to = std::min(span.end, right - at.x);
+    return PixelRun{std::max(span.first, left - at.x), std::min(span.end, right - at.x)};
+  };
+  for (int y = top; y < bottom; ++y) {
+    const auto [from, to] = shown(y);
+    if (y + 1 < bottom) {
+      const PixelRun next = shown(y + 1);
+      if (!next.isEmpty()) {
+        fetchAhead(source.row(y + 1 - at.y) + next.from, next.to - next.from);
+        fetchAhead(pixels.row(y + 1) + at.x + next.from, next.to - next.from);
+      }
+    }
     if (from >= to) continue;
     const uint32_t* texels = source.row(y - at.y);
     uint32_t* row = pixels.row(y);
@@ -174,6 +192,7 @@ void SurfaceBlitter::draw(const PixelSpans& source, SDL_Point at, const SDL_Rect
       loops_.overFaded(row + at.x + from, texels + from, to - from, alpha);
       continue;
     }
+    const PixelSpans::Row& span = source.span(y - at.y);
     const int opaqueFrom = std::clamp(span.opaqueFirst, from, to), opaqueTo = std::clamp(span.opaqueEnd, opaqueFrom, to);
     loops_.over(row + at.x + from, texels + from, opaqueFrom - from);
     std::memcpy(row + at.x + opaqueFrom, texels + opaqueFrom, size_t(opaqueTo - opaqueFrom) * 4);
@@ -201,12 +220,26 @@ void SurfaceBlitter::drawMapped(const PixelSpans& source, const Matrix& toTarget
   BilinearSampler sampler(loops_, source, columns, fixed(toTexels.tx + (columns.from + 0.5) * toTexels.a - 0.5), stepU,
                           upright);
   std::vector<uint32_t> samples(size_t(columns.to - columns.from));
-  for (int y = top; y < bottom; ++y) {
-    // The texel position of a pixel x's centre is start + (x + 0.5) * (a, b).
+  // The pixels of row y whose centres fall on the texture's art, and where the row starts on
+  // the texture: the texel position of a pixel x's centre is start + (x + 0.5) * (a, b).
+  struct MappedRow {
+    PixelRun run;
+    double startU, startV;
+  };
+  const auto mappedRow = [&](int y) {
     const double startU = toTexels.c * (y + 0.5) + toTexels.tx, startV = toTexels.d * (y + 0.5) + toTexels.ty;
     const auto [artLeft, artRight] = upright ? artAcross(source, startV) : std::pair{0.0, double(source.width())};
-    const PixelRun run = mappedWithin(startU, toTexels.a, artLeft, artRight, columns)
-                             .cut(mappedWithin(startV, toTexels.b, 0, source.height(), columns));
+    return MappedRow{mappedWithin(startU, toTexels.a, artLeft, artRight, columns)
+                         .cut(mappedWithin(startV, toTexels.b, 0, source.height(), columns)),
+                     startU, startV};
+  };
+  MappedRow next = mappedRow(top);
+  for (int y = top; y < bottom; ++y) {
+    const auto [run, startU, startV] = next;
+    if (y + 1 < bottom) {
+      next = mappedRow(y + 1);
+      if (!next.run.isEmpty()) fetchAhead(pixels.row(y + 1) + next.run.from, next.run.to - next.run.from);
+    }
     if (run.isEmpty()) continue;
     // Sampled half a texel up and left, so that texel centres fall on whole positions.
     const int64_t u = fixed(startU + (run.from + 0.5) * toTexels.a - 0.5);

@@ -214,6 +214,7 @@ TEST_P(PixelLoopsTest, MixesTheFourTexelsRoundEachPositionOfATurnedWalkExactly) 
     double u, v, stepU, stepV;
   };
   const Walk walks[] = {
+      {"wholly on the texture", 1.2, 1.3, 0.21, 0.13},
       {"turned, in from the left", -2.3, 1.1, 0.87, 0.5},
       {"steep and mirrored, in from the top", 5.5, -3.2, -0.3, 0.95},
       {"along the bottom edge", 0.2, HEIGHT - 1.5, 0.7, 0.01},
