@@ -98,8 +98,6 @@ void mixAcrossRun(uint32_t* out, const uint32_t* line, const int* texels, const 
 
 constexpr int FRACTION_BITS = PixelLoops::FRACTION_BITS;
 
-uint32_t weightOf(int64_t position) { return uint32_t(position >> (FRACTION_BITS - 8)) & 0xFF; }
-
 void mixAroundRun(uint32_t* out, const uint32_t* texels, int width, int height, int64_t u, int64_t v, int64_t stepU,
                   int64_t stepV, int count) {
   const auto texel = [&](int x, int y) {
@@ -107,7 +105,7 @@ void mixAroundRun(uint32_t* out, const uint32_t* texels, int width, int height, 
   };
   for (int i = 0; i < count; ++i, u += stepU, v += stepV) {
     const int x = int(u >> FRACTION_BITS), y = int(v >> FRACTION_BITS);
-    const uint32_t across = weightOf(u), down = weightOf(v);
+    const uint32_t across = PixelLoops::weightOf(u), down = PixelLoops::weightOf(v);
     if (x >= 0 && y >= 0 && x + 1 < width && y + 1 < height) {
       const uint32_t* upper = texels + size_t(y) * size_t(width) + size_t(x);
       const uint32_t* lower = upper + width;

@@ -29,6 +29,8 @@ struct PixelLoops {
   // Texel positions in fixed point: 32 bits of fraction keep a row's walk exact to far below a
   // pixel, and the 64 bits hold any texture's size.
   static constexpr int FRACTION_BITS = 32;
+  // A position's weight towards the next texel, in 256ths: the top 8 bits of its fraction.
+  static constexpr uint32_t weightOf(int64_t position) { return uint32_t(position >> (FRACTION_BITS - 8)) & 0xFF; }
 
   // `count` premultiplied pixels of `source` over `target`.
   void (*over)(uint32_t* target, const uint32_t* source, int count);

@@ -39,7 +39,7 @@ class BilinearSampler {
     int64_t u = startU;
     for (size_t i = 0; i < count; ++i, u += stepU) {
       texelAt_[i] = texelOf(u);
-      weightAt_[i] = uint8_t(weightOf(u));
+      weightAt_[i] = uint8_t(PixelLoops::weightOf(u));
     }
   }
 
@@ -64,7 +64,6 @@ class BilinearSampler {
   int texelOf(int64_t position) const {
     return int(std::clamp<int64_t>(position >> FRACTION_BITS, -1, width_ - 1));
   }
-  static uint32_t weightOf(int64_t position) { return uint32_t(position >> (FRACTION_BITS - 8)) & 0xFF; }
 
   const uint32_t* rowOrTransparent(int y) const {
     return y >= 0 && y < height_ ? source_.row(y) : transparent_.data();
@@ -74,7 +73,7 @@ class BilinearSampler {
   // and `width_` are transparent.
   const uint32_t* rowBetween(int64_t v, int from, int to) {
     const int y = int(v >> FRACTION_BITS);
-    const uint32_t down = weightOf(v);
+    const uint32_t down = PixelLoops::weightOf(v);
     const uint32_t* upper = rowOrTransparent(y);
     const uint32_t* lower = rowOrTransparent(y + 1);
     uint32_t* line = between_.data() + 1;
