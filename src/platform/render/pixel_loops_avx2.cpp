@@ -272,7 +272,10 @@ AVX2_HELPER Pairs pairsAt(const uint32_t* texels, __m256i at) {
 
 #undef AVX2_HELPER
 
-bool cpuHasAvx2() { return __builtin_cpu_supports("avx2"); }
+bool cpuHasAvx2() {
+  __builtin_cpu_init();  // in case this is asked before the program's constructors have run
+  return __builtin_cpu_supports("avx2");
+}
 
 constexpr PixelLoops AVX2{overRun, overFadedRun, mixEvenlyRun, mixAcrossRun, mixAroundRun, cpuHasAvx2, "avx2"};
 
