@@ -22,7 +22,7 @@ inline uint32_t mixedPixel(uint32_t first, uint32_t second, uint32_t weight) {
 struct PixelLoops {
   // Pixels per step. Runs of source-over are looked at this many pixels at a time from their
   // first: a group with no art is skipped, a wholly opaque one copied; the pixels after the last
-  // whole group are blended one by one.
+  // whole group are all blended.
   static constexpr int LANES = 8;
   // How far past its lowest texel `mixAcross` may read its line.
   static constexpr int READ_PAST = 2 * LANES;
