@@ -10,78 +10,8 @@ namespace platform::render {
 
 namespace {
 
-// Pixels blended per step of the inner loops: a fixed count lets the compiler vectorise them.
-constexpr int LANES = 8;
-
-// Every channel of a pixel times `factor` / 255, rounded; two channels at a time.
-inline uint32_t scaled(uint32_t pixel, uint32_t factor) {
-  uint32_t redBlue = (pixel & 0x00FF00FF) * factor + 0x00800080;
-  redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
-  uint32_t alphaGreen = ((pixel >> 8) & 0x00FF00FF) * factor + 0x00800080;
-  alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0x00FF00FF)) & 0xFF00FF00;
-  return redBlue | alphaGreen;
-}
-
-// Premultiplied source-over.
-inline uint32_t over(uint32_t source, uint32_t target) { return source + scaled(target, 255 - (source >> 24)); }
-
-template <bool FADED>
-inline uint32_t blended(uint32_t source, uint32_t target, uint32_t fade) {
-  return over(FADED ? scaled(source, fade) : source, target);
-}
-
-// Whether all texels of a lane are fully transparent, and whether all are fully opaque.
-struct LaneCover {
-  bool empty, solid;
-};
-
-inline LaneCover coverOf(const uint32_t* texels) {
-  uint32_t any = 0, all = ~0u;
-  for (int k = 0; k < LANES; ++k) any |= texels[k], all &= texels[k];
-  return {(any >> 24) == 0, (all >> 24) == 0xFF};
-}
-
-template <bool FADED>
-void blendRun(uint32_t* __restrict target, const uint32_t* __restrict source, int count, uint32_t fade) {
-  int i = 0;
-  for (; i + LANES <= count; i += LANES) {
-    // Art has holes and solid parts inside its rows too: those lanes need no blending.
-    const LaneCover cover = coverOf(source + i);
-    if (cover.empty) continue;
-    if (!FADED && cover.solid) {
-      std::memcpy(target + i, source + i, LANES * 4);
-      continue;
-    }
-    for (int k = 0; k < LANES; ++k) target[i + k] = blended<FADED>(source[i + k], target[i + k], fade);
-  }
-  for (; i < count; ++i) target[i] = blended<FADED>(source[i], target[i], fade);
-}
-
-// Texel positions in fixed point: 32 bits of fraction keep a row's walk exact to far below a
-// pixel, and the 64 bits hold any texture's size.
-constexpr int FRACTION_BITS = 32;
+constexpr int FRACTION_BITS = PixelLoops::FRACTION_BITS;
 constexpr double FIXED_ONE = double(int64_t(1) << FRACTION_BITS);
-
-// `first` mixed with `weight` / 256 of `second`; two channels at a time.
-inline uint32_t mixed(uint32_t first, uint32_t second, uint32_t weight) {
-  const uint32_t keep = 256 - weight;
-  const uint32_t redBlue = (((first & 0x00FF00FF) * keep + (second & 0x00FF00FF) * weight) >> 8) & 0x00FF00FF;
-  const uint32_t alphaGreen = (((first >> 8) & 0x00FF00FF) * keep + ((second >> 8) & 0x00FF00FF) * weight) & 0xFF00FF00;
-  return redBlue | alphaGreen;
-}
-
-// `mixed` over a lane of pixels, each mixed by its own weight (given once per channel), channel
-// by channel in 16 bits: the compiler vectorises it.
-inline void mixedLane(uint32_t* __restrict out, const uint32_t* __restrict first, const uint32_t* __restrict second,
-                      const uint16_t* __restrict weights) {
-  uint8_t mixedBytes[LANES * 4], firstBytes[LANES * 4], secondBytes[LANES * 4];
-  std::memcpy(firstBytes, first, sizeof firstBytes);
-  std::memcpy(secondBytes, second, sizeof secondBytes);
-  for (int k = 0; k < LANES * 4; ++k)
-    mixedBytes[k] =
-        uint8_t((uint16_t(firstBytes[k] * (256 - weights[k])) + uint16_t(secondBytes[k] * weights[k])) >> 8);
-  std::memcpy(out, mixedBytes, sizeof mixedBytes);
-}
 
 // A run of target pixels [from, to) along a row.
 struct PixelRun {
@@ -98,17 +28,18 @@ class BilinearSampler {
   // `columns`: the pixels along a row that may be sampled. Upright, every row samples one texel
   // row at the same texel columns (from `startU` at the first column, by `stepU`): each column's
   // texel and weight are found once, here, and `sample` walks only down.
-  BilinearSampler(const PixelSpans& source, PixelRun columns, int64_t startU, int64_t stepU, bool upright)
-      : source_(source), width_(source.width()), height_(source.height()), columns_(columns),
-        between_(size_t(width_) + 2), transparent_(size_t(width_)) {
+  BilinearSampler(const PixelLoops& loops, const PixelSpans& source, PixelRun columns, int64_t startU, int64_t stepU,
+                  bool upright)
+      : loops_(loops), source_(source), width_(source.width()), height_(source.height()), columns_(columns),
+        between_(size_t(width_ + 2 + PixelLoops::READ_PAST)), transparent_(size_t(width_)) {
     if (!upright) return;
     const size_t count = size_t(columns.to - columns.from);
     texelAt_.resize(count);
-    weightAt_.resize(count * 4);
+    weightAt_.resize(count);
     int64_t u = startU;
     for (size_t i = 0; i < count; ++i, u += stepU) {
       texelAt_[i] = texelOf(u);
-      std::fill_n(weightAt_.begin() + std::ptrdiff_t(4 * i), 4, uint16_t(weightOf(u)));
+      weightAt_[i] = uint8_t(PixelLoops::weightOf(u));
     }
   }
 
@@ -117,21 +48,14 @@ class BilinearSampler {
   void sample(uint32_t* out, PixelRun run, int64_t u, int64_t v, int64_t stepU, int64_t stepV) {
     const int count = run.to - run.from;
     if (texelAt_.empty()) {
-      for (int i = 0; i < count; ++i, u += stepU, v += stepV) out[i] = at(u, v);
+      loops_.mixAround(out, source_.row(0), width_, height_, u, v, stepU, stepV, count);
       return;
     }
     // Along one texel row: the two rows round it are mixed once, then each pixel mixes across.
     const int* texels = texelAt_.data() + (run.from - columns_.from);
-    const uint16_t* weights = weightAt_.data() + 4 * (run.from - columns_.from);
+    const uint8_t* weights = weightAt_.data() + (run.from - columns_.from);
     const auto [first, last] = std::minmax(texels[0], texels[count - 1]);
-    const uint32_t* line = rowBetween(v, first, last + 1);
-    int i = 0;
-    for (; i + LANES <= count; i += LANES) {
-      uint32_t left[LANES], right[LANES];
-      for (int k = 0; k < LANES; ++k) left[k] = line[texels[i + k]], right[k] = line[texels[i + k] + 1];
-      mixedLane(out + i, left, right, weights + 4 * i);
-    }
-    for (; i < count; ++i) out[i] = mixed(line[texels[i]], line[texels[i] + 1], weights[4 * i]);
+    loops_.mixAcross(out, rowBetween(v, first, last + 1), texels, weights, count);
   }
 
  private:
@@ -139,23 +63,6 @@ class BilinearSampler {
   // drifts past it.
   int texelOf(int64_t position) const {
     return int(std::clamp<int64_t>(position >> FRACTION_BITS, -1, width_ - 1));
-  }
-  static uint32_t weightOf(int64_t position) { return uint32_t(position >> (FRACTION_BITS - 8)) & 0xFF; }
-
-  uint32_t at(int64_t u, int64_t v) const {
-    const int x = int(u >> FRACTION_BITS), y = int(v >> FRACTION_BITS);
-    const uint32_t across = weightOf(u), down = weightOf(v);
-    if (x >= 0 && y >= 0 && x + 1 < width_ && y + 1 < height_) {
-      const uint32_t* upper = source_.row(y) + x;
-      const uint32_t* lower = upper + width_;
-      return mixed(mixed(upper[0], upper[1], across), mixed(lower[0], lower[1], across), down);
-    }
-    return mixed(mixed(texel(x, y), texel(x + 1, y), across), mixed(texel(x, y + 1), texel(x + 1, y + 1), across),
-                 down);
-  }
-
-  uint32_t texel(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width_ && y < height_ ? source_.row(y)[x] : 0;
   }
 
   const uint32_t* rowOrTransparent(int y) const {
@@ -166,7 +73,7 @@ class BilinearSampler {
   // and `width_` are transparent.
   const uint32_t* rowBetween(int64_t v, int from, int to) {
     const int y = int(v >> FRACTION_BITS);
-    const uint32_t down = weightOf(v);
+    const uint32_t down = PixelLoops::weightOf(v);
     const uint32_t* upper = rowOrTransparent(y);
     const uint32_t* lower = rowOrTransparent(y + 1);
     uint32_t* line = between_.data() + 1;
@@ -176,20 +83,19 @@ class BilinearSampler {
       std::memcpy(line + x, upper + x, size_t(std::max(end - x, 0)) * 4);
       return line;
     }
-    uint16_t weights[LANES * 4];
-    std::fill_n(weights, LANES * 4, uint16_t(down));
-    for (; x + LANES <= end; x += LANES) mixedLane(line + x, upper + x, lower + x, weights);
-    for (; x < end; ++x) line[x] = mixed(upper[x], lower[x], down);
+    if (x < end) loops_.mixEvenly(line + x, upper + x, lower + x, end - x, down);
     return line;
   }
 
+  const PixelLoops& loops_;
   const PixelSpans& source_;
   int width_, height_;
   PixelRun columns_;
-  std::vector<uint32_t> between_;      // a mixed row, with a transparent texel at either end
+  std::vector<uint32_t> between_;      // a mixed row, with a transparent texel at either end, and room
+                                       // for the mixes to read past it
   std::vector<uint32_t> transparent_;  // a row above or below the texture
   std::vector<int> texelAt_;           // upright: each column's texel left of its centre
-  std::vector<uint16_t> weightAt_;     // and its weight, once per channel
+  std::vector<uint8_t> weightAt_;      // and its weight
 };
 
 // The pixels of `limit` whose centres x + 0.5 map to `low` <= start + (x + 0.5) * step < `high`.
@@ -218,6 +124,13 @@ std::pair<double, double> artAcross(const PixelSpans& source, double v) {
   return {std::max(0.0, first - 0.5), std::min(double(source.width()), end + 0.5)};
 }
 
+// Asks for the cache lines of `count` pixels of the next row while this one is drawn: rows lie
+// far apart, and the memory's own prefetching does not look ahead to the next.
+void fetchAhead(const uint32_t* pixels, int count) {
+  constexpr int PIXELS_PER_LINE = 16;
+  for (int i = 0; i < count; i += PIXELS_PER_LINE) __builtin_prefetch(pixels + i);
+}
+
 int64_t fixed(double texels) { return int64_t(std::llround(texels * FIXED_ONE)); }
 
 }  // namespace
@@ -228,12 +141,13 @@ bool SurfaceBlitter::canDrawOn(const SDL_Surface& target) {
          format.Bmask == 0x000000FF && (format.Amask == 0 || format.Amask == 0xFF000000) && target.pitch % 4 == 0;
 }
 
-SurfaceBlitter::SurfaceBlitter(SDL_Surface& target)
-    : surface_(&target), pixels_(nullptr), width_(target.w), height_(target.h),
+SurfaceBlitter::SurfaceBlitter(SDL_Surface& target, const PixelLoops& loops)
+    : loops_(loops), surface_(&target), pixels_(nullptr), width_(target.w), height_(target.h),
       pitch_(size_t(target.pitch) / 4) {}
 
-SurfaceBlitter::SurfaceBlitter(BitmapData& target)
-    : pixels_(target.data()), width_(target.width()), height_(target.height()), pitch_(size_t(target.width())) {}
+SurfaceBlitter::SurfaceBlitter(BitmapData& target, const PixelLoops& loops)
+    : loops_(loops), pixels_(target.data()), width_(target.width()), height_(target.height()),
+      pitch_(size_t(target.width())) {}
 
 SurfaceBlitter::PixelAccess::PixelAccess(const SurfaceBlitter& blitter)
     : pixels_(blitter.pixels_), pitch_(blitter.pitch_) {
@@ -256,20 +170,32 @@ void SurfaceBlitter::draw(const PixelSpans& source, SDL_Point at, const SDL_Rect
   if (left >= right || top >= bottom || alpha == 0) return;
   const PixelAccess pixels(*this);
   if (!pixels.row(0)) return;
-  for (int y = top; y < bottom; ++y) {
+  // The texels of a row's span that the area shows.
+  const auto shown = [&](int y) {
     const PixelSpans::Row& span = source.span(y - at.y);
-    const int from = std::max(span.first, left - at.x), to = std::min(span.end, right - at.x);
+    return PixelRun{std::max(span.first, left - at.x), std::min(span.end, right - at.x)};
+  };
+  for (int y = top; y < bottom; ++y) {
+    const auto [from, to] = shown(y);
+    if (y + 1 < bottom) {
+      const PixelRun next = shown(y + 1);
+      if (!next.isEmpty()) {
+        fetchAhead(source.row(y + 1 - at.y) + next.from, next.to - next.from);
+        fetchAhead(pixels.row(y + 1) + at.x + next.from, next.to - next.from);
+      }
+    }
     if (from >= to) continue;
     const uint32_t* texels = source.row(y - at.y);
     uint32_t* row = pixels.row(y);
     if (alpha != 255) {
-      blendRun<true>(row + at.x + from, texels + from, to - from, alpha);
+      loops_.overFaded(row + at.x + from, texels + from, to - from, alpha);
       continue;
     }
+    const PixelSpans::Row& span = source.span(y - at.y);
     const int opaqueFrom = std::clamp(span.opaqueFirst, from, to), opaqueTo = std::clamp(span.opaqueEnd, opaqueFrom, to);
-    blendRun<false>(row + at.x + from, texels + from, opaqueFrom - from, 0);
+    loops_.over(row + at.x + from, texels + from, opaqueFrom - from);
     std::memcpy(row + at.x + opaqueFrom, texels + opaqueFrom, size_t(opaqueTo - opaqueFrom) * 4);
-    blendRun<false>(row + at.x + opaqueTo, texels + opaqueTo, to - opaqueTo, 0);
+    loops_.over(row + at.x + opaqueTo, texels + opaqueTo, to - opaqueTo);
   }
 }
 
@@ -290,15 +216,29 @@ void SurfaceBlitter::drawMapped(const PixelSpans& source, const Matrix& toTarget
   // Upright, every row samples along one texel row, from the same texel columns.
   const bool upright = toTexels.b == 0 && toTexels.c == 0;
   const int64_t stepU = fixed(toTexels.a), stepV = fixed(toTexels.b);
-  BilinearSampler sampler(source, columns, fixed(toTexels.tx + (columns.from + 0.5) * toTexels.a - 0.5), stepU,
+  BilinearSampler sampler(loops_, source, columns, fixed(toTexels.tx + (columns.from + 0.5) * toTexels.a - 0.5), stepU,
                           upright);
   std::vector<uint32_t> samples(size_t(columns.to - columns.from));
-  for (int y = top; y < bottom; ++y) {
-    // The texel position of a pixel x's centre is start + (x + 0.5) * (a, b).
+  // The pixels of row y whose centres fall on the texture's art, and where the row starts on
+  // the texture: the texel position of a pixel x's centre is start + (x + 0.5) * (a, b).
+  struct MappedRow {
+    PixelRun run;
+    double startU, startV;
+  };
+  const auto mappedRow = [&](int y) {
     const double startU = toTexels.c * (y + 0.5) + toTexels.tx, startV = toTexels.d * (y + 0.5) + toTexels.ty;
     const auto [artLeft, artRight] = upright ? artAcross(source, startV) : std::pair{0.0, double(source.width())};
-    const PixelRun run = mappedWithin(startU, toTexels.a, artLeft, artRight, columns)
-                             .cut(mappedWithin(startV, toTexels.b, 0, source.height(), columns));
+    return MappedRow{mappedWithin(startU, toTexels.a, artLeft, artRight, columns)
+                         .cut(mappedWithin(startV, toTexels.b, 0, source.height(), columns)),
+                     startU, startV};
+  };
+  MappedRow next = mappedRow(top);
+  for (int y = top; y < bottom; ++y) {
+    const auto [run, startU, startV] = next;
+    if (y + 1 < bottom) {
+      next = mappedRow(y + 1);
+      if (!next.run.isEmpty()) fetchAhead(pixels.row(y + 1) + next.run.from, next.run.to - next.run.from);
+    }
     if (run.isEmpty()) continue;
     // Sampled half a texel up and left, so that texel centres fall on whole positions.
     const int64_t u = fixed(startU + (run.from + 0.5) * toTexels.a - 0.5);
@@ -306,8 +246,8 @@ void SurfaceBlitter::drawMapped(const PixelSpans& source, const Matrix& toTarget
     const int count = run.to - run.from;
     sampler.sample(samples.data(), run, u, v, stepU, stepV);
     uint32_t* row = pixels.row(y) + run.from;
-    if (alpha == 255) blendRun<false>(row, samples.data(), count, 0);
-    else blendRun<true>(row, samples.data(), count, alpha);
+    if (alpha == 255) loops_.over(row, samples.data(), count);
+    else loops_.overFaded(row, samples.data(), count, alpha);
   }
 }
 

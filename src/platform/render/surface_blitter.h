@@ -2,7 +2,7 @@
 // Draws rasters straight into 32-bit pixel memory (an SDL surface in ARGB or XRGB order, or a
 // picture): premultiplied source-over, faded or not. Pixel for pixel, upright, on whole pixels,
 // it skips per row the texels that hold no art, copies the fully opaque run and blends only the
-// rest, in loops the compiler vectorises. Stretched, mirrored or turned, it samples the texels
+// rest, in the widest vector loops the CPU runs (PixelLoops). Stretched, mirrored or turned, it samples the texels
 // bilinearly, walking each row's texel position in fixed point. Platform-internal.
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 
 #include "platform/display/geometry.h"
 #include "platform/display/shape.h"
+#include "platform/render/pixel_loops.h"
 #include "platform/render/pixel_spans.h"
 
 namespace platform::render {
@@ -20,9 +21,9 @@ class SurfaceBlitter {
   // Surfaces whose pixels are 32-bit ARGB or XRGB; others are drawn by SDL.
   static bool canDrawOn(const SDL_Surface& target);
   // The surface must outlive the blitter, must not be locked by anyone else while it draws, and
-  // must pass canDrawOn.
-  explicit SurfaceBlitter(SDL_Surface& target);
-  explicit SurfaceBlitter(BitmapData& target);
+  // must pass canDrawOn. `loops`: the version of the inner loops it draws with.
+  explicit SurfaceBlitter(SDL_Surface& target, const PixelLoops& loops = PixelLoops::fastest());
+  explicit SurfaceBlitter(BitmapData& target, const PixelLoops& loops = PixelLoops::fastest());
 
   // Draws `source` with its texel (0, 0) on target pixel `at`, faded by `alpha` (255: not faded),
   // changing only the pixels inside `area` (cut to the target).
@@ -50,6 +51,7 @@ class SurfaceBlitter {
     size_t pitch_;
   };
 
+  const PixelLoops& loops_;
   SDL_Surface* surface_ = nullptr;  // locked around each draw when it must be
   uint32_t* pixels_;  // a picture's pixels (null for a surface, whose pixels are read when locked)
   int width_, height_;
