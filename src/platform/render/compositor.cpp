@@ -105,10 +105,10 @@ SDL_Rect opaqueTexels(const BitmapData& picture) {
 
 // Takes `taken` away from the pieces: each piece it cuts gives way to what lies above, below, then
 // beside the cut within its rows. False, leaving the pieces as they were, when that would leave
-// more than `most` pieces.
-bool takeAway(std::vector<Rect>& pieces, const Rect& taken, size_t most) {
+// more than `most` pieces. `left` is working space.
+bool takeAway(std::vector<Rect>& pieces, const Rect& taken, size_t most, std::vector<Rect>& left) {
   constexpr double SLACK = 1e-6;
-  std::vector<Rect> left;
+  left.clear();
   for (const Rect& piece : pieces) {
     Rect cut = piece.intersected(taken);
     if (cut.width <= SLACK || cut.height <= SLACK) {
@@ -139,9 +139,9 @@ bool heldTogether(const Rect& area, const std::vector<Rect>& rectangles) {
     if (one.intersects(area)) meeting.push_back(one);
   std::sort(meeting.begin(), meeting.end(),
             [](const Rect& a, const Rect& b) { return a.width * a.height > b.width * b.height; });
-  std::vector<Rect> left{area};
+  std::vector<Rect> left{area}, scratch;
   for (const Rect& taken : meeting) {
-    if (!takeAway(left, taken, MOST_PIECES)) return false;
+    if (!takeAway(left, taken, MOST_PIECES, scratch)) return false;
     if (left.empty()) return true;
   }
   return left.empty();
@@ -614,7 +614,7 @@ SDL_Rect Compositor::skipCovered() {
   SDL_Rect largest{};
   std::vector<Rect> opaqueAbove;  // screen pixels painted opaque by the quads above
   std::vector<Rect> solidAbove;   // the whole pixels of each
-  std::vector<Rect> shown;
+  std::vector<Rect> pieces, scratch;
   for (auto quad = queue_.rbegin(); quad != queue_.rend(); ++quad) {
     const Raster& raster = *quad->raster;
     // Where the quad may paint, a pixel wider all round than its corners for rounding.
@@ -629,7 +629,7 @@ SDL_Rect Compositor::skipCovered() {
       ++quadCounts_.covered;
       continue;
     }
-    if (auto parts = classic_ ? std::nullopt : partsShown(quad->reach, solidAbove, shown)) {
+    if (auto parts = classic_ ? std::nullopt : partsShown(quad->reach, solidAbove, pieces, scratch)) {
       // Opaque art above hides it in part (a backdrop under the hills), or wholly, in pieces.
       quad->covered = parts->empty();
       if (quad->covered) {
@@ -652,12 +652,12 @@ SDL_Rect Compositor::skipCovered() {
 }
 
 std::optional<std::vector<SDL_Rect>> Compositor::partsShown(const SDL_Rect& reach, const std::vector<Rect>& solidAbove,
-                                                            std::vector<Rect>& pieces) {
+                                                            std::vector<Rect>& pieces, std::vector<Rect>& scratch) {
   const Rect whole{double(reach.x), double(reach.y), double(reach.w), double(reach.h)};
   pieces.assign(1, whole);
   bool cut = false;
   for (const Rect& solid : solidAbove)
-    if (solid.intersects(whole) && takeAway(pieces, solid, MOST_SHOWN_PARTS)) cut = true;
+    if (solid.intersects(whole) && takeAway(pieces, solid, MOST_SHOWN_PARTS, scratch)) cut = true;
   if (!cut) return std::nullopt;
   std::vector<SDL_Rect> parts;
   for (const Rect& piece : pieces) parts.push_back({int(piece.x), int(piece.y), int(piece.width), int(piece.height)});

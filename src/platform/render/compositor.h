@@ -215,9 +215,10 @@ class Compositor {
   // A quad is drawn in at most this many parts: what opaque art above leaves of it.
   static constexpr size_t MOST_SHOWN_PARTS = 6;
   // What is left of `reach` once the whole opaque pixels of the quads above are taken away:
-  // nullopt when nothing is taken, no parts when nothing is left. `pieces` is working space.
+  // nullopt when nothing is taken, no parts when nothing is left. `pieces` and `scratch` are
+  // working space.
   static std::optional<std::vector<SDL_Rect>> partsShown(const SDL_Rect& reach, const std::vector<Rect>& solidAbove,
-                                                         std::vector<Rect>& pieces);
+                                                         std::vector<Rect>& pieces, std::vector<Rect>& scratch);
   // The clips a queued quad is drawn through within `within` (nullopt: the whole viewport): its
   // own clip cut to `within` and to each part of it that shows; nullopt in the list stands for no
   // clip at all. None when nothing of it shows there.
