@@ -16,6 +16,7 @@
 #include "platform/app/input_event.h"
 #include "platform/app/object_path.h"
 #include "platform/app/runtime.h"
+#include "platform/context.h"
 #include "platform/library/symbol_library.h"
 #include "platform/os/random.h"
 #include "platform/tween/tween.h"
@@ -97,6 +98,7 @@ class FoamyFacial {
 
 template <bool Compose>
 void careTick(benchmark::State& state) {
+  platform::Context context;  // this benchmark's own: see bench_main.cpp
   std::string reason;
   auto library = bench_support::gameLibrary(reason);
   if (!library) {

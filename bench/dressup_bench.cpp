@@ -12,6 +12,7 @@
 #include "platform/app/input_event.h"
 #include "platform/app/object_path.h"
 #include "platform/app/runtime.h"
+#include "platform/context.h"
 #include "platform/library/symbol_library.h"
 #include "platform/tween/tween.h"
 #include "shell/game.h"
@@ -69,6 +70,7 @@ class ChangingWardrobe {
 
 template <bool Compose>
 void wardrobeTick(benchmark::State& state) {
+  platform::Context context;  // this benchmark's own: see bench_main.cpp
   std::string reason;
   auto library = bench_support::gameLibrary(reason);
   if (!library) {

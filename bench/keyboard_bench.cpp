@@ -10,6 +10,7 @@
 
 #include "core/keyboard_focus.h"
 #include "platform/app/input_event.h"
+#include "platform/context.h"
 #include "support/screen_bench.h"
 #include "support/title_scene.h"
 
@@ -41,6 +42,7 @@ class TitleWithFocus {
   KeyboardFocus& focus() { return *focus_; }
 
  private:
+  platform::Context context_;  // this benchmark's own, made first: see bench_main.cpp
   std::optional<bench_support::TitleScene> title_;
   std::shared_ptr<KeyboardFocus> focus_;
 };

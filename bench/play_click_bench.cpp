@@ -12,6 +12,7 @@
 #include "platform/app/input_event.h"
 #include "platform/app/object_path.h"
 #include "platform/app/runtime.h"
+#include "platform/context.h"
 #include "platform/display/movie_clip.h"
 #include "platform/tween/tween.h"
 #include "shell/game.h"
@@ -81,6 +82,7 @@ class PreloaderScene {
 };
 
 void BM_PlayClickFrame(benchmark::State& state) {
+  platform::Context context;  // this benchmark's own: see bench_main.cpp
   std::string reason;
   auto library = bench_support::gameLibrary(reason);
   if (!library) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/app/runtime.h"
+#include "platform/context.h"
 #include "platform/render/offscreen_canvas.h"
 #include "platform/tween/tween.h"
 #include "race/race_game.h"
@@ -21,6 +22,7 @@ namespace {
 
 template <bool TutorialOpen = false>
 void raceTick(benchmark::State& state, std::optional<bench_support::Composing> composing) {
+  platform::Context context;  // this benchmark's own: see bench_main.cpp
   std::string reason;
   auto library = bench_support::gameLibrary(reason);
   if (!library) {
@@ -42,6 +44,7 @@ void BM_RaceTickSoftware(benchmark::State& state) { raceTick(state, bench_suppor
 // The first frame of a race: the world built as the transition uncovers it and every picture of
 // the race rasterised at once.
 void BM_RaceFirstFrameSoftware(benchmark::State& state) {
+  platform::Context context;  // this benchmark's own: see bench_main.cpp
   std::string reason;
   auto library = bench_support::gameLibrary(reason);
   if (!library) {

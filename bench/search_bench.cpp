@@ -10,6 +10,7 @@
 
 #include "platform/app/input_event.h"
 #include "platform/app/runtime.h"
+#include "platform/context.h"
 #include "platform/library/symbol_library.h"
 #include "platform/tween/tween.h"
 #include "search/hidden_objects.h"
@@ -72,6 +73,7 @@ class BusySearch {
     runtime_.input().queue(platform::InputEvent::at(platform::InputEvent::Kind::PointerMove, nearest));
   }
 
+  platform::Context context_;  // this benchmark's own, made first: see bench_main.cpp
   platform::Runtime runtime_;
   std::shared_ptr<HiddenObjects> scene_;
 };

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/context.h"
 #include "support/screen_bench.h"
 #include "support/title_scene.h"
 
@@ -15,6 +16,7 @@ namespace {
 constexpr int WARM_UP_TICKS = 90;
 
 void BM_TitleTickSoftware(benchmark::State& state) {
+  platform::Context context;  // this benchmark's own: see bench_main.cpp
   std::string reason;
   auto library = bench_support::gameLibrary(reason);
   if (!library) {

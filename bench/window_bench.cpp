@@ -14,6 +14,7 @@
 #include "platform/app/desktop_window.h"
 #include "platform/app/frame_stats.h"
 #include "platform/app/runtime.h"
+#include "platform/context.h"
 #include "platform/trace.h"
 #include "support/busy_race.h"
 #include "support/compose_path.h"
@@ -103,6 +104,7 @@ void timeWindowedFrames(benchmark::State& state, platform::Runtime& runtime, Bef
 }
 
 void BM_TitleFrameWindowed(benchmark::State& state) {
+  platform::Context context;  // this benchmark's own: see bench_main.cpp
   std::string reason;
   auto library = bench_support::gameLibrary(reason);
   if (!library) {
@@ -119,6 +121,7 @@ void BM_TitleFrameWindowed(benchmark::State& state) {
 }
 
 void BM_RaceFrameWindowed(benchmark::State& state) {
+  platform::Context context;  // this benchmark's own: see bench_main.cpp
   std::string reason;
   auto library = bench_support::gameLibrary(reason);
   if (!library) {

@@ -1,4 +1,6 @@
-// The benchmarks' main: the figures are taken in one runtime context, as the game runs in one.
+// The benchmarks' main: a runtime context for what the benchmarks share. Each benchmark that plays
+// the game makes one of its own first, as the game runs in one: its music, sounds, tweens and
+// settings end with it, so one benchmark's music does not play on under the next one's figures.
 
 #include <benchmark/benchmark.h>
 
