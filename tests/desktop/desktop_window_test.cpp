@@ -172,7 +172,7 @@ TEST(DesktopWindow, TheTraceTellsTheFirstFrameAndEveryStallAsItHappensThenTheLon
   ASSERT_TRUE(x.running());
   const auto launched = std::chrono::steady_clock::now();
   GameProcess game("--windowed --library " + STILL + " --ticks 90 --trace");
-  ASSERT_FALSE(game.window().empty());
+  ASSERT_FALSE(game.window().empty()) << "no window; the game's trace:\n" << game.finish();
   settle();
   constexpr std::chrono::milliseconds STALL(300);
   game.freeze(STALL);
@@ -213,7 +213,7 @@ TEST(DesktopWindow, WithoutAGpuItDrawsWithSdlsSoftwareRendererNotEmulatedGl) {
   testing_support::Xvfb x;  // Mesa's llvmpipe is the only GL here
   ASSERT_TRUE(x.running());
   GameProcess game("--windowed --library " + STILL + " --ticks 90 --trace");
-  ASSERT_FALSE(game.window().empty());
+  ASSERT_FALSE(game.window().empty()) << "no window; the game's trace:\n" << game.finish();
   // The GL driver was asked its name by a child process: none of it stays in the game's memory.
   const std::string mapped = game.mappedFiles();
   ASSERT_NE(mapped.find("libSDL2"), std::string::npos) << "the game ended before its memory was read";
