@@ -245,9 +245,11 @@ void Compositor::drawGroup(const DisplayObjectContainer& container, const Matrix
   // A group faded as a whole is not its quads faded one by one where they overlap.
   const bool whole = alpha == 1;
   // A small group whose content holds while it is scaled or turned as a whole (a pulsing tile) is
-  // drawn from one picture of its subtree, which the raster policy stretches into place.
-  if (flat.shaping.holds(container.contentVersion()) && whole && !still && flat.shaping.due() &&
-      flat.quadsDrawn >= FLAT_FEWEST_QUADS && isSmallOnScreen(container, toPixels)) {
+  // drawn from one picture of its subtree, which the raster policy stretches into place. Bitmaps
+  // whose pixels change count as content: such a picture would be painted anew every draw.
+  const bool reshaped = whole && !still &&
+                        flat.shaping.holds(mixDependencies(container.contentVersion(), container));
+  if (reshaped && flat.shaping.due() && flat.quadsDrawn >= FLAT_FEWEST_QUADS && isSmallOnScreen(container, toPixels)) {
     drawSubtree(container, toPixels, alpha);
     return;
   }
