@@ -16,7 +16,6 @@
 #include "platform/app/input_event.h"
 #include "platform/app/object_path.h"
 #include "platform/app/runtime.h"
-#include "platform/context.h"
 #include "platform/library/symbol_library.h"
 #include "platform/os/random.h"
 #include "platform/tween/tween.h"
@@ -98,13 +97,9 @@ class FoamyFacial {
 
 template <bool Compose>
 void careTick(benchmark::State& state) {
-  platform::Context context;  // this benchmark's own: see bench_main.cpp
-  std::string reason;
-  auto library = bench_support::gameLibrary(reason);
-  if (!library) {
-    state.SkipWithError(("no care artwork: " + reason).c_str());
-    return;
-  }
+  const bench_support::GameRun run;
+  const auto library = run.libraryFor(state, "care");
+  if (!library) return;
   FoamyFacial facial(library);
   if (!facial.ready()) {
     state.SkipWithError("the facial's foam could not be made and its rinsing tool taken on this artwork");

@@ -12,7 +12,6 @@
 #include "platform/app/input_event.h"
 #include "platform/app/object_path.h"
 #include "platform/app/runtime.h"
-#include "platform/context.h"
 #include "platform/library/symbol_library.h"
 #include "platform/tween/tween.h"
 #include "shell/game.h"
@@ -70,13 +69,9 @@ class ChangingWardrobe {
 
 template <bool Compose>
 void wardrobeTick(benchmark::State& state) {
-  platform::Context context;  // this benchmark's own: see bench_main.cpp
-  std::string reason;
-  auto library = bench_support::gameLibrary(reason);
-  if (!library) {
-    state.SkipWithError(("no dress-up artwork: " + reason).c_str());
-    return;
-  }
+  const bench_support::GameRun run;
+  const auto library = run.libraryFor(state, "dress-up");
+  if (!library) return;
   ChangingWardrobe wardrobe(library);
   if (!wardrobe.ready()) {
     state.SkipWithError("the wardrobe did not open its pages on this artwork");

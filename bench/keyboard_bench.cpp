@@ -10,7 +10,6 @@
 
 #include "core/keyboard_focus.h"
 #include "platform/app/input_event.h"
-#include "platform/context.h"
 #include "support/screen_bench.h"
 #include "support/title_scene.h"
 
@@ -25,9 +24,11 @@ constexpr int WARM_UP_TICKS = 70;
 class TitleWithFocus {
  public:
   explicit TitleWithFocus(std::string& reason) {
-    auto library = bench_support::gameLibrary(reason);
-    if (!library) return;
-    title_.emplace(library, WARM_UP_TICKS);
+    if (!run_.library()) {
+      reason = run_.reason();
+      return;
+    }
+    title_.emplace(run_.library(), WARM_UP_TICKS);
     tab();
     focus_ = std::dynamic_pointer_cast<KeyboardFocus>(title_->stage().getChildByName(KeyboardFocus::NAME));
     if (!focus_ || !focus_->ringShown()) reason = "the title shows no focus ring";
@@ -42,7 +43,7 @@ class TitleWithFocus {
   KeyboardFocus& focus() { return *focus_; }
 
  private:
-  platform::Context context_;  // this benchmark's own, made first: see bench_main.cpp
+  const bench_support::GameRun run_;  // made first
   std::optional<bench_support::TitleScene> title_;
   std::shared_ptr<KeyboardFocus> focus_;
 };

@@ -12,7 +12,6 @@
 #include "platform/app/input_event.h"
 #include "platform/app/object_path.h"
 #include "platform/app/runtime.h"
-#include "platform/context.h"
 #include "platform/display/movie_clip.h"
 #include "platform/tween/tween.h"
 #include "shell/game.h"
@@ -82,13 +81,9 @@ class PreloaderScene {
 };
 
 void BM_PlayClickFrame(benchmark::State& state) {
-  platform::Context context;  // this benchmark's own: see bench_main.cpp
-  std::string reason;
-  auto library = bench_support::gameLibrary(reason);
-  if (!library) {
-    state.SkipWithError(("no game artwork: " + reason).c_str());
-    return;
-  }
+  const bench_support::GameRun run;
+  const auto library = run.libraryFor(state, "game");
+  if (!library) return;
   const bench_support::Composing composing = bench_support::composingOf(state);
   double after[FRAMES_AFTER] = {};
   for (auto _ : state) {

@@ -5,10 +5,8 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "platform/app/runtime.h"
-#include "platform/context.h"
 #include "platform/render/offscreen_canvas.h"
 #include "platform/tween/tween.h"
 #include "race/race_game.h"
@@ -22,13 +20,9 @@ namespace {
 
 template <bool TutorialOpen = false>
 void raceTick(benchmark::State& state, std::optional<bench_support::Composing> composing) {
-  platform::Context context;  // this benchmark's own: see bench_main.cpp
-  std::string reason;
-  auto library = bench_support::gameLibrary(reason);
-  if (!library) {
-    state.SkipWithError(("no race artwork: " + reason).c_str());
-    return;
-  }
+  const bench_support::GameRun run;
+  const auto library = run.libraryFor(state, "race");
+  if (!library) return;
   bench_support::BusyRace race(library, TutorialOpen);
   if (!race.ready(TutorialOpen)) {
     state.SkipWithError("the race did not start, or its tutorial did not close, on this artwork");
@@ -44,13 +38,9 @@ void BM_RaceTickSoftware(benchmark::State& state) { raceTick(state, bench_suppor
 // The first frame of a race: the world built as the transition uncovers it and every picture of
 // the race rasterised at once.
 void BM_RaceFirstFrameSoftware(benchmark::State& state) {
-  platform::Context context;  // this benchmark's own: see bench_main.cpp
-  std::string reason;
-  auto library = bench_support::gameLibrary(reason);
-  if (!library) {
-    state.SkipWithError(("no race artwork: " + reason).c_str());
-    return;
-  }
+  const bench_support::GameRun run;
+  const auto library = run.libraryFor(state, "race");
+  if (!library) return;
   for (auto _ : state) {
     state.PauseTiming();
     platform::Runtime runtime;

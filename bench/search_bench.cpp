@@ -10,7 +10,6 @@
 
 #include "platform/app/input_event.h"
 #include "platform/app/runtime.h"
-#include "platform/context.h"
 #include "platform/library/symbol_library.h"
 #include "platform/tween/tween.h"
 #include "search/hidden_objects.h"
@@ -34,8 +33,11 @@ std::string symbolOfClass(const platform::SymbolLibrary& library, const std::str
 class BusySearch {
  public:
   BusySearch(const char* className, std::string& reason) {
-    auto library = bench_support::gameLibrary(reason);
-    if (!library) return;
+    const auto& library = run_.library();
+    if (!library) {
+      reason = run_.reason();
+      return;
+    }
     const std::string symbol = symbolOfClass(*library, className);
     if (symbol.empty()) {
       reason = std::string("no symbol of class ") + className;
@@ -73,7 +75,7 @@ class BusySearch {
     runtime_.input().queue(platform::InputEvent::at(platform::InputEvent::Kind::PointerMove, nearest));
   }
 
-  platform::Context context_;  // this benchmark's own, made first: see bench_main.cpp
+  const bench_support::GameRun run_;  // made first
   platform::Runtime runtime_;
   std::shared_ptr<HiddenObjects> scene_;
 };

@@ -4,9 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <string>
-
-#include "platform/context.h"
 #include "support/screen_bench.h"
 #include "support/title_scene.h"
 
@@ -16,13 +13,9 @@ namespace {
 constexpr int WARM_UP_TICKS = 90;
 
 void BM_TitleTickSoftware(benchmark::State& state) {
-  platform::Context context;  // this benchmark's own: see bench_main.cpp
-  std::string reason;
-  auto library = bench_support::gameLibrary(reason);
-  if (!library) {
-    state.SkipWithError(("no title artwork: " + reason).c_str());
-    return;
-  }
+  const bench_support::GameRun run;
+  const auto library = run.libraryFor(state, "title");
+  if (!library) return;
   bench_support::TitleScene title(library, WARM_UP_TICKS);
   if (!title.ready()) {
     state.SkipWithError("the game shows nothing");

@@ -14,7 +14,6 @@
 #include "platform/app/desktop_window.h"
 #include "platform/app/frame_stats.h"
 #include "platform/app/runtime.h"
-#include "platform/context.h"
 #include "platform/trace.h"
 #include "support/busy_race.h"
 #include "support/compose_path.h"
@@ -104,13 +103,9 @@ void timeWindowedFrames(benchmark::State& state, platform::Runtime& runtime, Bef
 }
 
 void BM_TitleFrameWindowed(benchmark::State& state) {
-  platform::Context context;  // this benchmark's own: see bench_main.cpp
-  std::string reason;
-  auto library = bench_support::gameLibrary(reason);
-  if (!library) {
-    state.SkipWithError(("no title artwork: " + reason).c_str());
-    return;
-  }
+  const bench_support::GameRun run;
+  const auto library = run.libraryFor(state, "title");
+  if (!library) return;
   // The window's own warm-up frames are the title's first ticks.
   bench_support::TitleScene title(library, 0);
   if (!title.ready()) {
@@ -121,13 +116,9 @@ void BM_TitleFrameWindowed(benchmark::State& state) {
 }
 
 void BM_RaceFrameWindowed(benchmark::State& state) {
-  platform::Context context;  // this benchmark's own: see bench_main.cpp
-  std::string reason;
-  auto library = bench_support::gameLibrary(reason);
-  if (!library) {
-    state.SkipWithError(("no race artwork: " + reason).c_str());
-    return;
-  }
+  const bench_support::GameRun run;
+  const auto library = run.libraryFor(state, "race");
+  if (!library) return;
   bench_support::BusyRace race(library, false);
   if (!race.ready(false)) {
     state.SkipWithError("the race did not start, or its tutorial did not close, on this artwork");

@@ -1,6 +1,5 @@
 // The benchmarks' main: a runtime context for what the benchmarks share. Each benchmark that plays
-// the game makes one of its own first, as the game runs in one: its music, sounds, tweens and
-// settings end with it, so one benchmark's music does not play on under the next one's figures.
+// the game makes one of its own first (bench_support::GameRun), as the game runs in one.
 
 #include <benchmark/benchmark.h>
 

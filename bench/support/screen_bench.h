@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/game_classes.h"
+#include "platform/context.h"
 #include "platform/display/stage.h"
 #include "platform/library/symbol_library.h"
 #include "platform/os/asset_path.h"
@@ -38,6 +39,29 @@ inline std::shared_ptr<platform::SymbolLibrary> gameLibrary(std::string& reason)
   }
   return library;
 }
+
+// One benchmark's run of the game: a runtime context of its own, made before anything else, and
+// the game's library loaded in it. The game's music, sounds, tweens and settings end with the run,
+// so one benchmark's music does not play on under the next one's figures.
+class GameRun {
+ public:
+  GameRun() : library_(gameLibrary(reason_)) {}
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+  // Null when the artwork is not there, with the reason.
+  const std::shared_ptr<platform::SymbolLibrary>& library() const { return library_; }
+  const std::string& reason() const { return reason_; }
+  // The library; null once the benchmark is skipped, saying which artwork it lacked.
+  std::shared_ptr<platform::SymbolLibrary> libraryFor(benchmark::State& state, const std::string& artwork) const {
+    if (!library_) state.SkipWithError(("no " + artwork + " artwork: " + reason_).c_str());
+    return library_;
+  }
+
+ private:
+  platform::Context context_;
+  std::string reason_;
+  std::shared_ptr<platform::SymbolLibrary> library_;
+};
 
 // The share of the frame's pixels the compositor's last draw drew again.
 inline double redrawnShare(const platform::Compositor& compositor, int width, int height) {
