@@ -67,14 +67,20 @@ AVX2_HELPER __m256i scaled(__m256i pixels, Channels factors) {
                  divided255(_mm256_mullo_epi16(channels.high, factors.high))});
 }
 
+// Byte BYTE of each pixel, once for each of its channels, in the order `spread` gives them.
+template <int BYTE>
+AVX2_HELPER Channels everyChannel(__m256i pixels) {
+  constexpr char A = BYTE, B = BYTE + 4, C = BYTE + 8, D = BYTE + 12, NONE = -1;
+  const __m256i low = _mm256_setr_epi8(A, NONE, A, NONE, A, NONE, A, NONE, B, NONE, B, NONE, B, NONE, B, NONE,  //
+                                       A, NONE, A, NONE, A, NONE, A, NONE, B, NONE, B, NONE, B, NONE, B, NONE);
+  const __m256i high = _mm256_setr_epi8(C, NONE, C, NONE, C, NONE, C, NONE, D, NONE, D, NONE, D, NONE, D, NONE,  //
+                                        C, NONE, C, NONE, C, NONE, C, NONE, D, NONE, D, NONE, D, NONE, D, NONE);
+  return {_mm256_shuffle_epi8(pixels, low), _mm256_shuffle_epi8(pixels, high)};
+}
+
 // 255 - each pixel's alpha, once for each of its channels.
 AVX2_HELPER Channels uncovered(__m256i pixels) {
-  const __m256i inverse = _mm256_xor_si256(pixels, _mm256_set1_epi32(-1));
-  const __m256i low = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,  //
-                                       3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
-  const __m256i high = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,  //
-                                        11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
-  return {_mm256_shuffle_epi8(inverse, low), _mm256_shuffle_epi8(inverse, high)};
+  return everyChannel<3>(_mm256_xor_si256(pixels, _mm256_set1_epi32(-1)));
 }
 
 // Premultiplied source-over; the sum is taken on whole pixels, as the portable loop takes it.
@@ -205,13 +211,7 @@ AVX2_HELPER Steps stepsOf(__m256i first, __m256i second) {
 
 // Eight weights (the low byte of each 32-bit lane), once for each channel, in the order
 // `spread` gives the channels.
-AVX2_HELPER Channels weightsOf(__m256i weights) {
-  const __m256i low = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1,  //
-                                       0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
-  const __m256i high = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1,  //
-                                        8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
-  return {_mm256_shuffle_epi8(weights, low), _mm256_shuffle_epi8(weights, high)};
-}
+AVX2_HELPER Channels weightsOf(__m256i weights) { return everyChannel<0>(weights); }
 
 // The lanes whose value lies in [0, size).
 AVX2_HELPER __m256i inside(__m256i values, __m256i size) {
